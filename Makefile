@@ -1,0 +1,43 @@
+# Entry point: drives the two CMake build trees.
+#   build/host  simulator, host tools and host tests (native g++)
+#   build/fw    firmware and target test images (arm-none-eabi)
+
+BUILD   ?= build
+HOST    := $(BUILD)/host
+FW      := $(BUILD)/fw
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_Q := -Wno-dev --log-level=WARNING
+
+.PHONY: all setup fw host sim test bench run clean
+
+all: fw host
+
+setup:
+	@tools/setup-debian.sh
+
+fw: setup
+	@cmake -S . -B $(FW) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-none-eabi.cmake >/dev/null
+	@cmake --build $(FW) -j $(JOBS)
+
+host: setup fw
+	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
+	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
+	@cmake --build $(HOST) -j $(JOBS)
+
+sim: setup
+	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
+	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
+	@cmake --build $(HOST) -j $(JOBS) --target f411sim
+
+test: fw host
+	@ctest --test-dir $(HOST) --output-on-failure -j $(JOBS)
+
+bench: fw host
+	@$(HOST)/f411sim-bench $(FW)/tests/target/bench_tick.elf
+
+run: fw sim
+	@$(HOST)/f411sim $(FW)/tests/target/demo.elf --realtime
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,48 @@
+// Power controller: regulator voltage scaling (VOS) with its ready flag, and
+// the low-power mode, wake-up and backup-domain control bits as storage.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "regbank.h"
+
+namespace f411 {
+
+// Regulator settling after reset or a VOS change, until CSR.VOSRDY.
+constexpr uint64_t kVosSettlePs = 3 * kPsPerUs;
+
+// Highest HCLK the regulator supports for a CR.VOS value (00 selects scale 3).
+uint32_t vos_max_hclk_hz(uint32_t vos);
+
+class Pwr : public Device {
+ public:
+  static constexpr uint32_t kCr = 0x00, kCsr = 0x04;
+
+  explicit Pwr(Soc& soc);
+
+  void reset() override;
+  uint32_t read(uint32_t offset, unsigned size) override;
+  void write(uint32_t offset, uint32_t value, unsigned size) override;
+  uint64_t next_event_ps() const override { return vos_ready_at_; }
+  void run_until(uint64_t now_ps) override;
+  void clocks_changed() override { check_vos(); }
+  void dump(RegisterDump& out) const override { bank_.dump(name(), out); }
+
+ private:
+  void write_cr(uint32_t before, uint32_t written);
+  void write_csr(uint32_t before, uint32_t written);
+  void check_vos();
+
+  static constexpr std::size_t kRegs = 2;
+  using Table = std::array<RegSpec<Pwr>, kRegs>;
+  static const Table& table();
+
+  RegBank<Pwr, kRegs> bank_;
+  uint64_t vos_ready_at_ = kVosSettlePs;  // kNever once VOSRDY is set
+  std::set<std::string> faults_seen_;
+};
+
+}  // namespace f411

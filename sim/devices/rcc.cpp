@@ -1,0 +1,362 @@
+#include "devices/rcc.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace f411 {
+
+namespace {
+// CR
+constexpr uint32_t kHsiOn = 1u << 0, kHsiRdy = 1u << 1, kHseOn = 1u << 16, kHseRdy = 1u << 17,
+                   kHseByp = 1u << 18, kPllOn = 1u << 24, kPllRdy = 1u << 25, kPllI2sOn = 1u << 26,
+                   kPllI2sRdy = 1u << 27;
+constexpr uint32_t kHsiTrimReset = 16u << 3;
+constexpr uint32_t kCrReset = (kHsiCal << 8) | kHsiTrimReset | kHsiRdy | kHsiOn;
+// HSION, HSITRIM, HSEON, HSEBYP, CSSON, PLLON, PLLI2SON
+constexpr uint32_t kCrWritable = 0x050D00F9;
+// PLLCFGR / PLLI2SCFGR
+constexpr uint32_t kPllSrcHse = 1u << 22;
+constexpr uint32_t pll_m(uint32_t cfg) { return cfg & 0x3F; }
+constexpr uint32_t pll_n(uint32_t cfg) { return (cfg >> 6) & 0x1FF; }
+constexpr uint32_t pll_p(uint32_t cfg) { return 2 * (((cfg >> 16) & 3) + 1); }
+// VCO limits of both PLLs.
+constexpr uint64_t kVcoInMinHz = 1000000, kVcoInMaxHz = 2000000;
+constexpr uint64_t kVcoOutMinHz = 100000000, kVcoOutMaxHz = 432000000;
+// CFGR: SW 1:0, SWS 3:2 (read-only), HPRE 7:4, PPRE1 12:10, PPRE2 15:13.
+enum Source : uint32_t { kSrcHsi = 0, kSrcHse = 1, kSrcPll = 2 };
+constexpr uint32_t kSwsMask = 3u << 2;
+constexpr uint32_t sw_of(uint32_t cfgr) { return cfgr & 3; }
+constexpr uint32_t sws_of(uint32_t cfgr) { return (cfgr >> 2) & 3; }
+// CIR: ready flags 5:0 and CSSF 7, their enables at +8, their clears at +16.
+constexpr uint32_t kCssf = 1u << 7, kCssc = 1u << 23;
+// BDCR
+constexpr uint32_t kLseByp = 1u << 2, kBdrst = 1u << 16;
+// CSR
+constexpr uint32_t kRmvf = 1u << 24, kResetFlags = 0xFE000000u;
+// DCKCFGR
+constexpr uint32_t kTimpre = 1u << 24;
+
+// Peripherals present on the F411, per bus register.
+constexpr uint32_t kAhb1Bits = 0x0060109F;  // GPIOA-E, GPIOH, CRC, DMA1, DMA2
+constexpr uint32_t kAhb1LpBits = kAhb1Bits | (1u << 15) | (1u << 16);  // + FLITF, SRAM1
+constexpr uint32_t kAhb2Bits = 0x00000080;                             // OTGFS
+constexpr uint32_t kApb1Bits = 0x10E2C80F;  // TIM2-5, WWDG, SPI2-3, USART2, I2C1-3, PWR
+// TIM1, USART1, USART6, ADC1, SDIO, SPI1, SPI4, SYSCFG, TIM9-11, SPI5
+constexpr uint32_t kApb2Bits = 0x00177931;
+
+uint32_t ahb_divider(uint32_t hpre) {
+  return hpre < 8 ? 1 : hpre < 12 ? 2u << (hpre - 8) : 64u << (hpre - 12);
+}
+uint32_t apb_divider(uint32_t ppre) { return ppre < 4 ? 1 : 2u << (ppre - 4); }
+
+bool same_tree(const ClockTree& a, const ClockTree& b) {
+  return a.sysclk_hz == b.sysclk_hz && a.hclk_hz == b.hclk_hz && a.pclk1_hz == b.pclk1_hz &&
+         a.pclk2_hz == b.pclk2_hz && a.apb1_timer_hz == b.apb1_timer_hz &&
+         a.apb2_timer_hz == b.apb2_timer_hz;
+}
+}  // namespace
+
+std::string mhz_text(uint64_t hz) {
+  std::string s = std::to_string(hz / 1000000);
+  if (const uint64_t frac = hz % 1000000) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06u", static_cast<unsigned>(frac));
+    std::string f(digits);
+    f.erase(f.find_last_not_of('0') + 1);
+    s += "." + f;
+  }
+  return s + " MHz";
+}
+
+const Rcc::OscBits Rcc::kOsc[kOscCount] = {
+    {kCr, kHsiOn, kHsiRdy, 1u << 2, kHsiStartupPs},
+    {kCr, kHseOn, kHseRdy, 1u << 3, kHseBypassStartupPs},
+    {kCr, kPllOn, kPllRdy, 1u << 4, kPllLockPs},
+    {kCr, kPllI2sOn, kPllI2sRdy, 1u << 5, kPllI2sLockPs},
+    {kCsr, 1u << 0, 1u << 1, 1u << 0, kLsiStartupPs},
+    {kBdcr, 1u << 0, 1u << 1, 1u << 1, kLseStartupPs},
+};
+
+const Rcc::Table& Rcc::table() {
+  static const Table t = {{
+      {"CR", kCr, kCrReset, kCrWritable, 0, nullptr, &Rcc::write_cr, false},
+      {"PLLCFGR", kPllcfgr, 0x24003010, 0x0F437FFF, 0, nullptr, &Rcc::write_pllcfgr, false},
+      {"CFGR", kCfgr, 0, ~kSwsMask & ~(3u << 8), 0, nullptr, nullptr, false},
+      {"CIR", kCir, 0, 0x00003F00, 0, nullptr, &Rcc::write_cir, false},
+      {"AHB1RSTR", kAhb1rstr, 0, kAhb1Bits, 0, nullptr, nullptr, false},
+      {"AHB2RSTR", kAhb2rstr, 0, kAhb2Bits, 0, nullptr, nullptr, false},
+      {"APB1RSTR", kApb1rstr, 0, kApb1Bits, 0, nullptr, nullptr, false},
+      {"APB2RSTR", kApb2rstr, 0, kApb2Bits, 0, nullptr, nullptr, false},
+      {"AHB1ENR", kAhb1enr, 0, kAhb1Bits, 0, nullptr, nullptr, false},
+      {"AHB2ENR", kAhb2enr, 0, kAhb2Bits, 0, nullptr, nullptr, false},
+      {"APB1ENR", kApb1enr, 0, kApb1Bits, 0, nullptr, nullptr, false},
+      {"APB2ENR", kApb2enr, 0, kApb2Bits, 0, nullptr, nullptr, false},
+      {"AHB1LPENR", kAhb1lpenr, kAhb1LpBits, kAhb1LpBits, 0, nullptr, nullptr, false},
+      {"AHB2LPENR", kAhb2lpenr, kAhb2Bits, kAhb2Bits, 0, nullptr, nullptr, false},
+      {"APB1LPENR", kApb1lpenr, kApb1Bits, kApb1Bits, 0, nullptr, nullptr, false},
+      {"APB2LPENR", kApb2lpenr, kApb2Bits, kApb2Bits, 0, nullptr, nullptr, false},
+      // LSEON, LSEBYP, LSEMOD, RTCSEL, RTCEN, BDRST
+      {"BDCR", kBdcr, 0, 0x0001830D, 0, nullptr, &Rcc::write_bdcr, false},
+      {"CSR", kCsr, 0x0E000000, 0x00000001, 0, nullptr, &Rcc::write_csr, false},
+      {"SSCGR", kSscgr, 0, 0xCFFFFFFF, 0, nullptr, nullptr, false},
+      {"PLLI2SCFGR", kPlli2scfgr, 0x24003000, 0x70007FFF, 0, nullptr, nullptr, false},
+      {"DCKCFGR", kDckcfgr, 0, kTimpre, 0, nullptr, nullptr, false},
+  }};
+  return t;
+}
+
+Rcc::Rcc(Soc& soc) : Device(soc, "RCC"), bank_(*this, table()) {
+  ready_at_.fill(kNever);
+  pll_cfg_ = bank_.at(kPllcfgr);
+}
+
+void Rcc::reset() {
+  const uint64_t now = soc_.now_ps();
+  bank_.reset();
+  ready_at_.fill(kNever);
+  on_since_.fill(now);
+  ready_since_.fill(now);
+  pll_cfg_ = bank_.at(kPllcfgr);
+  reported_.clear();
+  const ClockTree fresh = compute_tree();
+  if (!same_tree(fresh, tree_)) {
+    tree_ = fresh;
+    soc_.set_clocks(tree_);
+  }
+}
+
+uint32_t Rcc::read(uint32_t offset, unsigned size) {
+  const uint64_t now = soc_.now_ps();
+  if (now >= next_event_ps()) {
+    settle(now);
+    soc_.reschedule();
+  }
+  return bank_.read(offset, size);
+}
+
+void Rcc::write(uint32_t offset, uint32_t value, unsigned size) {
+  const uint64_t now = soc_.now_ps();
+  const uint64_t next_before = next_event_ps();
+  settle(now);  // whatever was due happens before this write
+  bank_.write(offset, value, size);
+  settle(now);
+  if (next_event_ps() != next_before) soc_.reschedule();
+}
+
+uint64_t Rcc::next_event_ps() const {
+  return *std::min_element(ready_at_.begin(), ready_at_.end());
+}
+
+bool Rcc::clock_enabled(Bus bus, unsigned bit) const {
+  static constexpr uint32_t kEnr[] = {kAhb1enr, kAhb2enr, kApb1enr, kApb2enr};
+  return (bank_.at(kEnr[static_cast<int>(bus)]) >> bit) & 1;
+}
+
+void Rcc::write_cr(uint32_t before, uint32_t) {
+  uint32_t& cr = bank_.at(kCr);
+  // HSEBYP can change only while the HSE is off.
+  if (before & kHseOn) cr = (cr & ~kHseByp) | (before & kHseByp);
+  // An oscillator that clocks SYSCLK, directly or through the PLL, stays on.
+  for (Osc o : {kHsi, kHse, kPll})
+    if (drives_sysclk(o)) cr |= kOsc[o].on;
+  note_switch_on(kCr, before);
+}
+
+void Rcc::write_pllcfgr(uint32_t, uint32_t) {
+  if (bank_.at(kCr) & kPllOn)
+    report_once("rcc: PLLCFGR written while the PLL is on; the PLL keeps its configuration");
+}
+
+void Rcc::write_cir(uint32_t, uint32_t written) {
+  const uint32_t clear = ((written >> 16) & 0x3F) | ((written & kCssc) ? kCssf : 0);
+  bank_.at(kCir) &= ~clear;
+}
+
+void Rcc::write_bdcr(uint32_t before, uint32_t) {
+  uint32_t& bdcr = bank_.at(kBdcr);
+  // A backup domain reset clears everything but the BDRST bit itself.
+  if (bdcr & kBdrst) bdcr = kBdrst;
+  note_switch_on(kBdcr, before);
+}
+
+void Rcc::write_csr(uint32_t before, uint32_t written) {
+  if (written & kRmvf) bank_.at(kCsr) &= ~kResetFlags;
+  note_switch_on(kCsr, before);
+}
+
+void Rcc::note_switch_on(uint32_t reg, uint32_t before) {
+  const uint32_t after = bank_.at(reg);
+  for (int i = 0; i < kOscCount; ++i)
+    if (kOsc[i].reg == reg && !(before & kOsc[i].on) && (after & kOsc[i].on))
+      on_since_[i] = soc_.now_ps();
+}
+
+void Rcc::settle(uint64_t now) {
+  // A source becoming ready may start the PLL or complete a pending switch,
+  // so repeat until nothing moves.
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (int i = 0; i < kOscCount; ++i) progress |= step_osc(static_cast<Osc>(i), now);
+    progress |= switch_sysclk();
+  }
+  const ClockTree fresh = compute_tree();
+  if (!same_tree(fresh, tree_)) {
+    tree_ = fresh;
+    soc_.set_clocks(tree_);
+  }
+}
+
+bool Rcc::step_osc(Osc o, uint64_t now) {
+  const OscBits& b = kOsc[o];
+  uint32_t& reg = bank_.at(b.reg);
+  if (!(reg & b.on) || !can_run(o)) {
+    const bool changed = (reg & b.rdy) || ready_at_[o] != kNever;
+    reg &= ~b.rdy;
+    ready_at_[o] = kNever;
+    return changed;
+  }
+  if (reg & b.rdy) return false;
+  if (ready_at_[o] == kNever) {
+    if (o == kPll) pll_cfg_ = bank_.at(kPllcfgr);
+    ready_at_[o] = start_time(o) + b.startup_ps;
+  }
+  if (ready_at_[o] > now) return false;
+  reg |= b.rdy;
+  ready_since_[o] = ready_at_[o];
+  ready_at_[o] = kNever;
+  raise_ready_flag(o);
+  return true;
+}
+
+bool Rcc::can_run(Osc o) {
+  switch (o) {
+    case kHse:
+      if (bank_.at(kCr) & kHseByp) return true;
+      report_once(
+          "rcc: HSE enabled without HSEBYP; this board has no HSE crystal, so HSERDY stays 0 "
+          "(the 8 MHz clock from the ST-LINK needs HSEBYP)");
+      return false;
+    case kPll: {
+      const uint32_t cfg = pll_config();
+      const bool hse = cfg & kPllSrcHse;
+      return pll_config_valid("PLL", hse ? kHseHz : kHsiHz, pll_m(cfg), pll_n(cfg)) &&
+             ready(hse ? kHse : kHsi);
+    }
+    case kPllI2s: {
+      // The I2S PLL shares the main PLL's source.
+      const uint32_t cfg = bank_.at(kPlli2scfgr);
+      const bool hse = bank_.at(kPllcfgr) & kPllSrcHse;
+      return pll_config_valid("PLLI2S", hse ? kHseHz : kHsiHz, pll_m(cfg), pll_n(cfg)) &&
+             ready(hse ? kHse : kHsi);
+    }
+    case kLse:
+      return !(bank_.at(kBdcr) & kLseByp);  // a crystal is fitted, no external clock
+    default:
+      return true;
+  }
+}
+
+bool Rcc::pll_config_valid(const char* pll, uint32_t src_hz, uint32_t m, uint32_t n) {
+  const std::string prefix = std::string("rcc: ") + pll + " never locks: ";
+  if (m < 2) {
+    report_once(prefix + pll + "M=" + std::to_string(m) + " (must be 2..63)");
+    return false;
+  }
+  const uint64_t in_x_m = src_hz;  // VCO input times M
+  if (in_x_m < kVcoInMinHz * m || in_x_m > kVcoInMaxHz * m) {
+    report_once(prefix + "VCO input " + mhz_text(src_hz / m) + " (" + mhz_text(src_hz) + " / " +
+                pll + "M=" + std::to_string(m) + ") is outside 1-2 MHz");
+    return false;
+  }
+  const uint64_t out_x_m = uint64_t{src_hz} * n;  // VCO output times M
+  if (out_x_m < kVcoOutMinHz * m || out_x_m > kVcoOutMaxHz * m) {
+    report_once(prefix + "VCO output " + mhz_text(out_x_m / m) + " (" + pll +
+                "N=" + std::to_string(n) + ") is outside 100-432 MHz");
+    return false;
+  }
+  return true;
+}
+
+uint64_t Rcc::start_time(Osc o) const {
+  if (o == kPll || o == kPllI2s) {
+    // Locking starts once the PLL is on and its source runs.
+    const uint32_t cfg = o == kPll ? pll_config() : bank_.at(kPllcfgr);
+    const Osc src = (cfg & kPllSrcHse) ? kHse : kHsi;
+    return std::max(on_since_[o], ready_since_[src]);
+  }
+  return on_since_[o];
+}
+
+uint32_t Rcc::pll_config() const {
+  const bool running = ready(kPll) || ready_at_[kPll] != kNever;
+  return running ? pll_cfg_ : bank_.at(kPllcfgr);
+}
+
+bool Rcc::drives_sysclk(Osc o) const {
+  const uint32_t sws = sws_of(bank_.at(kCfgr));
+  const bool pll_on_hse = pll_cfg_ & kPllSrcHse;
+  switch (o) {
+    case kHsi:
+      return sws == kSrcHsi || (sws == kSrcPll && !pll_on_hse);
+    case kHse:
+      return sws == kSrcHse || (sws == kSrcPll && pll_on_hse);
+    case kPll:
+      return sws == kSrcPll;
+    default:
+      return false;
+  }
+}
+
+bool Rcc::switch_sysclk() {
+  uint32_t& cfgr = bank_.at(kCfgr);
+  const uint32_t sw = sw_of(cfgr);
+  if (sw == sws_of(cfgr) || sw > kSrcPll) return false;  // SW=11 is not a source
+  static constexpr Osc kSwOsc[] = {kHsi, kHse, kPll};
+  if (!ready(kSwOsc[sw])) return false;  // switches once the source is ready
+  cfgr = (cfgr & ~kSwsMask) | (sw << 2);
+  return true;
+}
+
+void Rcc::raise_ready_flag(Osc o) {
+  uint32_t& cir = bank_.at(kCir);
+  const uint32_t flag = kOsc[o].cir_flag;
+  if (!(cir & (flag << 8))) return;
+  cir |= flag;
+  soc_.pend_exception(16 + kRccIrq);
+}
+
+ClockTree Rcc::compute_tree() const {
+  const uint32_t cfgr = bank_.at(kCfgr);
+  ClockTree t;
+  switch (sws_of(cfgr)) {
+    case kSrcHse:
+      t.sysclk_hz = kHseHz;
+      break;
+    case kSrcPll: {
+      const uint64_t src = (pll_cfg_ & kPllSrcHse) ? kHseHz : kHsiHz;
+      t.sysclk_hz = static_cast<uint32_t>(src * pll_n(pll_cfg_) /
+                                          (uint64_t{pll_m(pll_cfg_)} * pll_p(pll_cfg_)));
+      break;
+    }
+    default:
+      t.sysclk_hz = kHsiHz;
+  }
+  t.hclk_hz = t.sysclk_hz / ahb_divider((cfgr >> 4) & 0xF);
+  const uint32_t div1 = apb_divider((cfgr >> 10) & 7), div2 = apb_divider((cfgr >> 13) & 7);
+  t.pclk1_hz = t.hclk_hz / div1;
+  t.pclk2_hz = t.hclk_hz / div2;
+  const bool timpre = bank_.at(kDckcfgr) & kTimpre;
+  auto timer = [&](uint32_t div, uint32_t pclk) {
+    if (timpre) return div <= 4 ? t.hclk_hz : 4 * pclk;
+    return div == 1 ? pclk : 2 * pclk;
+  };
+  t.apb1_timer_hz = timer(div1, t.pclk1_hz);
+  t.apb2_timer_hz = timer(div2, t.pclk2_hz);
+  return t;
+}
+
+void Rcc::report_once(const std::string& message) {
+  if (reported_.insert(message).second) soc_.report(message);
+}
+
+}  // namespace f411

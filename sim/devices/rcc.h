@@ -1,0 +1,102 @@
+// Reset and clock control: the oscillators and PLLs with their start-up
+// times, the system clock switch, the bus prescalers that make up the clock
+// tree, and the peripheral reset/enable registers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "regbank.h"
+
+namespace f411 {
+
+constexpr uint32_t kHsiHz = 16000000;
+// The NUCLEO board has no HSE crystal; the ST-LINK feeds its 8 MHz MCO into
+// OSC_IN, usable with HSEBYP only.
+constexpr uint32_t kHseHz = 8000000;
+
+// Time from setting an ON bit to its RDY bit.
+constexpr uint64_t kHsiStartupPs = 2 * kPsPerUs;
+constexpr uint64_t kHseBypassStartupPs = 5 * kPsPerUs;
+constexpr uint64_t kPllLockPs = 100 * kPsPerUs;
+constexpr uint64_t kPllI2sLockPs = 100 * kPsPerUs;
+constexpr uint64_t kLsiStartupPs = 40 * kPsPerUs;
+constexpr uint64_t kLseStartupPs = 2 * kPsPerS;  // 32.768 kHz crystal
+
+// Factory HSI calibration, read-only in CR.HSICAL.
+constexpr uint32_t kHsiCal = 0x5C;
+constexpr int kRccIrq = 5;
+
+// "84 MHz", "0.5 MHz": a frequency for diagnostics.
+std::string mhz_text(uint64_t hz);
+
+class Rcc : public Device {
+ public:
+  static constexpr uint32_t kCr = 0x00, kPllcfgr = 0x04, kCfgr = 0x08, kCir = 0x0C,
+                            kAhb1rstr = 0x10, kAhb2rstr = 0x14, kApb1rstr = 0x20, kApb2rstr = 0x24,
+                            kAhb1enr = 0x30, kAhb2enr = 0x34, kApb1enr = 0x40, kApb2enr = 0x44,
+                            kAhb1lpenr = 0x50, kAhb2lpenr = 0x54, kApb1lpenr = 0x60,
+                            kApb2lpenr = 0x64, kBdcr = 0x70, kCsr = 0x74, kSscgr = 0x80,
+                            kPlli2scfgr = 0x84, kDckcfgr = 0x8C;
+
+  enum class Bus { kAhb1, kAhb2, kApb1, kApb2 };
+
+  explicit Rcc(Soc& soc);
+
+  void reset() override;
+  uint32_t read(uint32_t offset, unsigned size) override;
+  void write(uint32_t offset, uint32_t value, unsigned size) override;
+  uint64_t next_event_ps() const override;
+  void run_until(uint64_t now_ps) override { settle(now_ps); }
+  void dump(RegisterDump& out) const override { bank_.dump(name(), out); }
+
+  const ClockTree& tree() const { return tree_; }
+  // Whether the peripheral at this bit of the bus's ENR is clocked.
+  bool clock_enabled(Bus bus, unsigned bit) const;
+
+ private:
+  enum Osc { kHsi, kHse, kPll, kPllI2s, kLsi, kLse, kOscCount };
+  struct OscBits {
+    uint32_t reg, on, rdy, cir_flag;
+    uint64_t startup_ps;
+  };
+  static const OscBits kOsc[kOscCount];
+
+  void write_cr(uint32_t before, uint32_t written);
+  void write_pllcfgr(uint32_t before, uint32_t written);
+  void write_cir(uint32_t before, uint32_t written);
+  void write_bdcr(uint32_t before, uint32_t written);
+  void write_csr(uint32_t before, uint32_t written);
+
+  // Brings oscillators, the clock switch and the clock tree up to now.
+  void settle(uint64_t now);
+  bool step_osc(Osc o, uint64_t now);
+  bool can_run(Osc o);
+  bool pll_config_valid(const char* pll, uint32_t src_hz, uint32_t m, uint32_t n);
+  uint64_t start_time(Osc o) const;
+  bool ready(Osc o) const { return bank_.at(kOsc[o].reg) & kOsc[o].rdy; }
+  bool drives_sysclk(Osc o) const;
+  bool switch_sysclk();
+  void note_switch_on(uint32_t reg, uint32_t before);
+  void raise_ready_flag(Osc o);
+  // PLLCFGR the main PLL runs with: latched when it starts locking.
+  uint32_t pll_config() const;
+  ClockTree compute_tree() const;
+  void report_once(const std::string& message);
+
+  static constexpr std::size_t kRegs = 21;
+  using Table = std::array<RegSpec<Rcc>, kRegs>;
+  static const Table& table();
+
+  RegBank<Rcc, kRegs> bank_;
+  ClockTree tree_;
+  std::array<uint64_t, kOscCount> ready_at_;    // kNever unless starting up
+  std::array<uint64_t, kOscCount> on_since_{};  // when the ON bit was last set
+  std::array<uint64_t, kOscCount> ready_since_{};
+  uint32_t pll_cfg_ = 0;
+  std::set<std::string> reported_;
+};
+
+}  // namespace f411

@@ -1,0 +1,72 @@
+// System control block (with the other System Control Space registers
+// outside NVIC and SysTick: ICTR, ACTLR, STIR and the FPU's control
+// registers). Offsets are relative to the System Control Space at 0xE000E000.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "devices/nvic.h"
+#include "regbank.h"
+
+namespace f411 {
+
+class Scb : public Device {
+ public:
+  Scb(Soc& soc, Nvic& nvic);
+
+  void reset() override;
+  uint32_t read(uint32_t offset, unsigned size) override { return bank_.read(offset, size); }
+  void write(uint32_t offset, uint32_t value, unsigned size) override;
+  void dump(RegisterDump& out) const override;
+
+  // Wiring to the core.
+  std::function<uint32_t()> current_exception;  // IPSR, for ICSR.VECTACTIVE
+  std::function<void()> system_reset;           // AIRCR.SYSRESETREQ
+
+  uint32_t vtor() const { return bank_.at(kVtor); }
+  uint32_t cpacr() const { return bank_.at(kCpacr); }
+  uint32_t ccr() const { return bank_.at(kCcr); }
+  // Full access to CP10 and CP11 (the FPU).
+  bool fpu_enabled() const { return ((cpacr() >> 20) & 0xF) == 0xF; }
+  // Any access at all (privileged or full) to both.
+  bool fpu_accessible() const;
+
+  // Fault status recording by the core.
+  void add_cfsr(uint32_t bits) { bank_.at(kCfsr) |= bits; }
+  void add_hfsr(uint32_t bits) { bank_.at(kHfsr) |= bits; }
+  void set_bfar(uint32_t a) { bank_.at(kBfar) = a; }
+  void set_mmfar(uint32_t a) { bank_.at(kMmfar) = a; }
+
+  // CFSR bits.
+  static constexpr uint32_t kIbusErr = 1u << 8, kPreciseErr = 1u << 9, kImpreciseErr = 1u << 10,
+                            kStkErr = 1u << 12, kBfarValid = 1u << 15;
+  static constexpr uint32_t kUndefInstr = 1u << 16, kInvState = 1u << 17, kInvPc = 1u << 18,
+                            kNoCp = 1u << 19, kUnaligned = 1u << 24, kDivByZero = 1u << 25;
+  // HFSR bits.
+  static constexpr uint32_t kVectTbl = 1u << 1, kForced = 1u << 30, kDebugEvt = 1u << 31;
+
+  static constexpr uint32_t kCpuid = 0xD00, kIcsr = 0xD04, kVtor = 0xD08, kAircr = 0xD0C,
+                            kScr = 0xD10, kCcr = 0xD14, kShpr1 = 0xD18, kShpr2 = 0xD1C,
+                            kShpr3 = 0xD20, kShcsr = 0xD24, kCfsr = 0xD28, kHfsr = 0xD2C,
+                            kMmfar = 0xD34, kBfar = 0xD38, kCpacr = 0xD88;
+
+ private:
+  uint32_t read_icsr(uint32_t stored);
+  uint32_t read_shcsr(uint32_t stored);
+  void write_icsr(uint32_t before, uint32_t written);
+  void write_aircr(uint32_t before, uint32_t written);
+  void write_shpr(uint32_t before, uint32_t written);
+  void write_shcsr(uint32_t before, uint32_t written);
+  void write_stir(uint32_t before, uint32_t written);
+
+  static constexpr std::size_t kRegs = 36;
+  using Table = std::array<RegSpec<Scb>, kRegs>;
+  static const Table& table();
+
+  Nvic& nvic_;
+  RegBank<Scb, kRegs> bank_;
+};
+
+}  // namespace f411

@@ -1,0 +1,22 @@
+// A peripheral window of the chip that is not modelled: reads give 0, writes
+// are ignored, and the first access is reported once with its name.
+#pragma once
+
+#include "device.h"
+
+namespace f411 {
+
+class Unimplemented : public Device {
+ public:
+  Unimplemented(Soc& soc, const char* name) : Device(soc, name) {}
+  void reset() override {}
+  uint32_t read(uint32_t offset, unsigned size) override;
+  void write(uint32_t offset, uint32_t value, unsigned size) override;
+  void dump(RegisterDump&) const override {}
+
+ private:
+  void note(uint32_t offset, bool is_write);
+  bool reported_ = false;
+};
+
+}  // namespace f411

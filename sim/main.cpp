@@ -1,0 +1,113 @@
+// f411sim: runs a firmware ELF on the simulated STM32F411RE board.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "simulator.h"
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+
+int fail(const std::string& message) {
+  std::cerr << "f411sim: " << message << std::endl;
+  return kExitBadInput;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Runs a firmware ELF on a simulated STM32F411RE (NUCLEO-F411RE) board.", "f411sim"};
+  std::string elf, time_text, console_log, state_file;
+  uint64_t lines = 0;
+  bool quiet = false, realtime = false;
+  std::vector<std::string> reads;
+  app.add_option("FIRMWARE", elf, "firmware ELF, as it would be flashed")->required();
+  app.add_flag("--quiet", quiet, "do not copy the console to stdout");
+  app.add_option("--time", time_text, "stop after this much simulated time (250ms, 2.5s, 10us)");
+  app.add_option("--lines", lines, "stop once N line feeds have left the console");
+  app.add_flag("--realtime", realtime, "pace simulated time to the wall clock");
+  app.add_option("--console-log", console_log, "write 'T_NS 0xHH' per console byte to FILE");
+  app.add_option("--state", state_file, "write the final state as JSON to FILE");
+  app.add_option("--read", reads, "report the 32-bit value at SYMBOL in the state (repeatable)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    return fail(e.what());
+  }
+
+  f411::RunLimits limits;
+  if (!time_text.empty()) {
+    auto t = f411::parse_duration(time_text);
+    if (!t) return fail("--time: malformed duration '" + time_text + "' (use e.g. 250ms, 2.5s, 10us)");
+    limits.time_ps = *t;
+  }
+  limits.lines = lines;
+  limits.realtime = realtime;
+
+  std::unique_ptr<f411::Simulator> sim;
+  try {
+    sim = std::make_unique<f411::Simulator>(elf);
+  } catch (const f411::ElfError& e) {
+    return fail(e.what());
+  }
+  for (const std::string& name : reads)
+    if (!sim->symbol(name)) return fail("--read: no symbol '" + name + "' in " + elf);
+
+  std::ofstream log;
+  if (!console_log.empty()) {
+    log.open(console_log);
+    if (!log) return fail("--console-log: cannot write '" + console_log + "'");
+  }
+  if (!state_file.empty()) {
+    std::ofstream probe(state_file, std::ios::app);
+    if (!probe) return fail("--state: cannot write '" + state_file + "'");
+  }
+
+  sim->on_console([&](uint64_t t_ns, uint8_t byte) {
+    if (!quiet) {
+      std::fputc(byte, stdout);
+      if (realtime || byte == '\n') std::fflush(stdout);
+    }
+    if (log.is_open()) {
+      char line[40];
+      std::snprintf(line, sizeof line, "%llu 0x%02x\n", static_cast<unsigned long long>(t_ns),
+                    byte);
+      log << line;
+    }
+  });
+  sim->on_semihost([](const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  });
+
+  const f411::RunResult result = sim->run(limits);
+  std::fflush(stdout);
+  if (log.is_open()) log.close();
+  if (!state_file.empty()) {
+    std::ofstream out(state_file);
+    out << sim->state_json(reads) << "\n";
+  }
+  switch (result.reason) {
+    case f411::StopReason::kHalted: {
+      char where[200];
+      const uint64_t ns = sim->time_ns();
+      std::snprintf(where, sizeof where, "core halted in %s (0x%08x) at %llu.%03llu ms",
+                    sim->function_at(sim->pc()).empty() ? "?" : sim->function_at(sim->pc()).c_str(),
+                    sim->pc(), static_cast<unsigned long long>(ns / 1000000),
+                    static_cast<unsigned long long>((ns / 1000) % 1000));
+      std::cerr << "f411sim: " << where << std::endl;
+      return 1;
+    }
+    case f411::StopReason::kSemihostExit:
+      return result.exit_code;
+    case f411::StopReason::kTimeLimit:
+    case f411::StopReason::kLineLimit:
+      return 0;
+  }
+  return 0;
+}

@@ -1,0 +1,101 @@
+// The board simulator as a library: an STM32F411RE running a firmware ELF.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "device.h"
+
+namespace f411 {
+
+// Why a run ended.
+enum class StopReason {
+  kTimeLimit,      // --time reached
+  kLineLimit,      // --lines reached
+  kHalted,         // the core can make no more progress
+  kSemihostExit,   // SYS_EXIT from the image
+};
+
+struct RunLimits {
+  uint64_t time_ps = kNever;  // stop at this simulated time
+  uint64_t lines = 0;         // stop after this many line feeds on the console (0: no limit)
+  bool realtime = false;      // pace simulated time to the wall clock
+  // End each emulation run after at most this many cycles (0: only at
+  // events). Results must not depend on it; tests use it to check that.
+  uint64_t slice_cycles = 0;
+};
+
+struct RunResult {
+  StopReason reason = StopReason::kTimeLimit;
+  int exit_code = 0;  // semihosting exit code
+};
+
+// A loaded, unusable or missing ELF is reported with this exception; its
+// message is one line naming the problem.
+class ElfError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Simulator {
+ public:
+  // Loads the ELF and resets the chip. Throws ElfError.
+  explicit Simulator(const std::string& elf_path);
+  ~Simulator();
+  Simulator(const Simulator&) = delete;
+  Simulator& operator=(const Simulator&) = delete;
+
+  // Runs until a limit, a halt or a semihosting exit. May be called again to
+  // continue.
+  RunResult run(const RunLimits& limits);
+
+  // Console: every byte that left USART2 is passed here as its stop bit ends
+  // (time in ns). Default: collected in console() only.
+  void on_console(std::function<void(uint64_t time_ns, uint8_t byte)> sink);
+  const std::string& console() const;
+  // Text written through semihosting (SYS_WRITEC, SYS_WRITE0).
+  const std::string& semihost_output() const;
+  // Also forward semihosting text to this stream when set.
+  void on_semihost(std::function<void(const std::string&)> sink);
+
+  uint64_t time_ns() const;
+  uint64_t instructions() const;
+  uint32_t hclk_hz() const;
+  uint32_t pc() const;
+  bool halted() const;
+  const std::string& halt_reason() const;
+  bool primask() const;
+  uint32_t ipsr() const;
+  uint32_t stack_min() const;
+  const std::vector<std::string>& faults_seen() const;
+
+  // Name of the function containing an address ("" when none).
+  std::string function_at(uint32_t address) const;
+  // Address of a symbol; nullopt when the ELF has none of that name.
+  std::optional<uint32_t> symbol(const std::string& name) const;
+  // 32-bit word of guest memory (flash, SRAM); nullopt outside them.
+  std::optional<uint32_t> read_word(uint32_t address) const;
+
+  // Every modelled register, "PERIPHERAL.REGISTER" -> value.
+  RegisterDump registers() const;
+  std::optional<uint32_t> register_value(const std::string& name) const;
+
+  // The state report as JSON text; symbols lists names read with --read.
+  std::string state_json(const std::vector<std::string>& symbols) const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Parses "250ms", "2.5s", "10us", "100ns" into picoseconds; nullopt when
+// malformed.
+std::optional<uint64_t> parse_duration(const std::string& text);
+
+}  // namespace f411

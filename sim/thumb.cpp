@@ -1,0 +1,75 @@
+#include "thumb.h"
+
+namespace f411::thumb {
+
+bool is_fp(uint16_t hw1, uint16_t hw2) {
+  // Coprocessor space 111x 11xx: coprocessor number in hw2[11:8]; 10 and 11
+  // are the floating-point unit.
+  if ((hw1 & 0xEC00) != 0xEC00) return false;
+  return ((hw2 >> 9) & 7) == 5;
+}
+
+bool is_store(uint16_t hw1, uint16_t hw2, bool wide) {
+  (void)hw2;
+  if (!wide) {
+    const uint16_t op7 = hw1 & 0xFE00;
+    if (op7 == 0x5000 || op7 == 0x5200 || op7 == 0x5400) return true;  // STR/STRH/STRB (register)
+    const uint16_t op5 = hw1 & 0xF800;
+    if (op5 == 0x6000 || op5 == 0x7000 || op5 == 0x8000) return true;  // STR/STRB/STRH (immediate)
+    if (op5 == 0x9000 || op5 == 0xC000) return true;                   // STR SP-relative, STM
+    if ((hw1 & 0xFE00) == 0xB400) return true;                          // PUSH
+    return false;
+  }
+  if ((hw1 & 0xFE50) == 0xE800) return true;  // STM, STMDB (PUSH.W)
+  if ((hw1 & 0xFE50) == 0xE840) return true;  // STRD, STREX and friends
+  if ((hw1 & 0xFF10) == 0xF800) return true;  // STR, STRB, STRH (wide)
+  // Coprocessor stores (VSTR, VSTM, VPUSH, STC), but not the two-register moves.
+  if ((hw1 & 0xEE10) == 0xEC00 && (hw1 & 0xEFE0) != 0xEC40) return true;
+  return false;
+}
+
+bool writes_sp(uint16_t hw1, uint16_t hw2, bool wide) {
+  if (!wide) {
+    if ((hw1 & 0xFE00) == 0xB400) return true;   // PUSH
+    if ((hw1 & 0xFF80) == 0xB080) return true;   // SUB SP, SP, #imm
+    if ((hw1 & 0xFF87) == 0x4685) return true;   // MOV SP, Rm
+    if ((hw1 & 0xFF87) == 0x4485) return true;   // ADD SP, Rm
+    return false;
+  }
+  if ((hw1 & 0xFFDF) == 0xE90D || (hw1 & 0xFFDF) == 0xE92D) return true;  // STMDB SP(!)
+  if ((hw1 & 0xFFBF) == 0xED2D) return true;                            // VPUSH / VSTMDB SP!
+  if (hw1 == 0xF84D) return true;                                       // STR Rt, [SP, #-imm]!
+  if ((hw1 & 0xFBEF) == 0xF1AD && ((hw2 >> 8) & 0xF) == 0xD) return true;  // SUB.W SP, SP, #imm
+  if ((hw1 & 0xFBFF) == 0xF2AD && ((hw2 >> 8) & 0xF) == 0xD) return true;  // SUBW SP, SP, #imm
+  if ((hw1 & 0xFFE0) == 0xEBA0 && ((hw2 >> 8) & 0xF) == 0xD) return true;  // SUB.W SP, Rn, Rm
+  if ((hw1 & 0xFFF0) == 0xF380) return true;                            // MSR (MSP, PSP)
+  return false;
+}
+
+BlockInfo analyse(const uint8_t* code, std::size_t size) {
+  BlockInfo info;
+  info.size = static_cast<uint32_t>(size);
+  std::size_t pc = 0;
+  int it_left = 0;  // instructions still covered by an IT block
+  while (pc + 2 <= size) {
+    const uint16_t hw1 = static_cast<uint16_t>(code[pc] | (code[pc + 1] << 8));
+    const bool wide = is_32bit(hw1);
+    uint16_t hw2 = 0;
+    if (wide && pc + 4 <= size) hw2 = static_cast<uint16_t>(code[pc + 2] | (code[pc + 3] << 8));
+    ++info.instructions;
+    if (is_store(hw1, hw2, wide)) info.stores = true;
+    if (wide && is_fp(hw1, hw2)) info.fp = true;
+    if (writes_sp(hw1, hw2, wide)) info.lowers_sp = true;
+    if (it_left > 0) {
+      --it_left;
+    } else if (!wide && (hw1 & 0xFF00) == 0xBF00 && (hw1 & 0x000F) != 0) {
+      const unsigned mask = hw1 & 0xF;
+      it_left = 4 - __builtin_ctz(mask);
+    }
+    pc += wide ? 4 : 2;
+  }
+  info.ends_in_it = it_left > 0;
+  return info;
+}
+
+}  // namespace f411::thumb

@@ -1,0 +1,98 @@
+// Register addresses and bits the test images use (STM32F411 reference
+// manual, ARMv7-M architecture manual). Only what the images touch.
+#pragma once
+
+#include <stdint.h>
+
+#define REG32(addr) (*(volatile uint32_t*)(addr))
+
+// System control block, SysTick, FPU (ARMv7-M system control space).
+#define SCB_ICSR REG32(0xE000ED04)
+#define SCB_VTOR REG32(0xE000ED08)
+#define SCB_SHCSR REG32(0xE000ED24)
+#define SCB_CFSR REG32(0xE000ED28)
+#define SCB_HFSR REG32(0xE000ED2C)
+#define SCB_BFAR REG32(0xE000ED38)
+#define SCB_CPACR REG32(0xE000ED88)
+
+#define ICSR_PENDSTSET (1u << 26)
+#define CFSR_PRECISERR (1u << 9)
+#define CFSR_BFARVALID (1u << 15)
+#define CFSR_NOCP (1u << 19)
+#define HFSR_FORCED (1u << 30)
+#define CPACR_CP10_CP11_FULL (0xFu << 20)
+
+#define SYST_CSR REG32(0xE000E010)
+#define SYST_RVR REG32(0xE000E014)
+#define SYST_CVR REG32(0xE000E018)
+
+#define SYST_CSR_ENABLE (1u << 0)
+#define SYST_CSR_TICKINT (1u << 1)
+#define SYST_CSR_CLKSOURCE (1u << 2)  // processor clock
+#define SYST_CSR_COUNTFLAG (1u << 16)
+
+// RCC
+#define RCC_BASE 0x40023800u
+#define RCC_CR REG32(RCC_BASE + 0x00)
+#define RCC_PLLCFGR REG32(RCC_BASE + 0x04)
+#define RCC_CFGR REG32(RCC_BASE + 0x08)
+#define RCC_AHB1ENR REG32(RCC_BASE + 0x30)
+#define RCC_APB1ENR REG32(RCC_BASE + 0x40)
+
+#define RCC_CR_HSION (1u << 0)
+#define RCC_CR_HSIRDY (1u << 1)
+#define RCC_CR_PLLON (1u << 24)
+#define RCC_CR_PLLRDY (1u << 25)
+
+#define RCC_PLLCFGR_M(m) ((uint32_t)(m) << 0)
+#define RCC_PLLCFGR_N(n) ((uint32_t)(n) << 6)
+#define RCC_PLLCFGR_P_DIV4 (1u << 16)  // field value 1: /4
+#define RCC_PLLCFGR_SRC_HSI (0u << 22)
+#define RCC_PLLCFGR_Q(q) ((uint32_t)(q) << 24)
+
+#define RCC_CFGR_SW_MASK (3u << 0)
+#define RCC_CFGR_SW_PLL (2u << 0)
+#define RCC_CFGR_SWS_SHIFT 2
+#define RCC_CFGR_SWS_MASK (3u << 2)
+#define RCC_CFGR_SWS_HSI (0u << 2)
+#define RCC_CFGR_SWS_PLL (2u << 2)
+#define RCC_CFGR_HPRE_MASK (0xFu << 4)  // 0: AHB /1
+#define RCC_CFGR_PPRE1_MASK (7u << 10)
+#define RCC_CFGR_PPRE1_DIV2 (4u << 10)
+#define RCC_CFGR_PPRE2_MASK (7u << 13)  // 0: APB2 /1
+
+#define RCC_AHB1ENR_GPIOAEN (1u << 0)
+#define RCC_APB1ENR_USART2EN (1u << 17)
+#define RCC_APB1ENR_PWREN (1u << 28)
+
+// FLASH interface
+#define FLASH_ACR REG32(0x40023C00u)
+#define FLASH_ACR_LATENCY_MASK (0xFu << 0)
+#define FLASH_ACR_LATENCY(ws) ((uint32_t)(ws) << 0)
+#define FLASH_ACR_PRFTEN (1u << 8)
+#define FLASH_ACR_ICEN (1u << 9)
+#define FLASH_ACR_DCEN (1u << 10)
+
+// PWR
+#define PWR_CR REG32(0x40007000u)
+#define PWR_CR_VOS_MASK (3u << 14)
+#define PWR_CR_VOS_SCALE1 (3u << 14)
+
+// GPIOA
+#define GPIOA_BASE 0x40020000u
+#define GPIOA_MODER REG32(GPIOA_BASE + 0x00)
+#define GPIOA_AFRL REG32(GPIOA_BASE + 0x20)
+
+// USART2
+#define USART2_BASE 0x40004400u
+#define USART2_SR REG32(USART2_BASE + 0x00)
+#define USART2_DR REG32(USART2_BASE + 0x04)
+#define USART2_BRR REG32(USART2_BASE + 0x08)
+#define USART2_CR1 REG32(USART2_BASE + 0x0C)
+#define USART2_CR2 REG32(USART2_BASE + 0x10)
+#define USART2_CR3 REG32(USART2_BASE + 0x14)
+
+#define USART_SR_TC (1u << 6)
+#define USART_SR_TXE (1u << 7)
+#define USART_CR1_TE (1u << 3)
+#define USART_CR1_UE (1u << 13)
