@@ -95,11 +95,11 @@ int main(int argc, char** argv) {
   switch (result.reason) {
     case f411::StopReason::kHalted: {
       char where[200];
-      const uint64_t ns = sim->time_ns();
+      const uint64_t us = (sim->time_ns() + 500) / 1000;  // rounded to the microsecond
       std::snprintf(where, sizeof where, "core halted in %s (0x%08x) at %llu.%03llu ms",
                     sim->function_at(sim->pc()).empty() ? "?" : sim->function_at(sim->pc()).c_str(),
-                    sim->pc(), static_cast<unsigned long long>(ns / 1000000),
-                    static_cast<unsigned long long>((ns / 1000) % 1000));
+                    sim->pc(), static_cast<unsigned long long>(us / 1000),
+                    static_cast<unsigned long long>(us % 1000));
       std::cerr << "f411sim: " << where << std::endl;
       return 1;
     }

@@ -207,7 +207,8 @@ TEST(Halt, UnmappedLoadReportsHardFaultHandlerAndFaultRegisters) {
   std::smatch m;
   ASSERT_TRUE(std::regex_match(err.back(), m, halt_re)) << r.err;
   EXPECT_EQ(std::stoul(m[1], nullptr, 16), word(state.at("pc")));
-  EXPECT_NEAR(std::stod(m[2]), state.at("time_ns").get<double>() / kNsPerMs, 0.0006);
+  // Three decimals of ms: within one microsecond of the state's time.
+  EXPECT_NEAR(std::stod(m[2]), state.at("time_ns").get<double>() / kNsPerMs, 0.001);
 
   EXPECT_TRUE(state.at("halted").get<bool>());
   EXPECT_NE(state.at("halt_reason").get<std::string>().find("HardFault_Handler"),
