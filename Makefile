@@ -34,7 +34,10 @@ test: fw host
 	@ctest --test-dir $(HOST) --output-on-failure -j $(JOBS)
 
 bench: fw host
-	@$(HOST)/f411sim-bench $(FW)/tests/target/bench_tick.elf
+	@echo "== idle load: main polls a tick counter, SysTick every 1 ms at 84 MHz"
+	@$(HOST)/f411sim-bench $(FW)/tests/target/bench_tick.elf 20
+	@echo "== compute load: no idle time to skip, SysTick every 1 ms at 84 MHz"
+	@$(HOST)/f411sim-bench $(FW)/tests/target/bench_compute.elf 5
 
 run: fw sim
 	@$(HOST)/f411sim $(FW)/tests/target/demo.elf --realtime

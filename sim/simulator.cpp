@@ -161,11 +161,17 @@ struct Simulator::Impl final : Soc {
   // ---- emulation ----
   void reset();
   void set_code_mode(bool on);
-  const thumb::BlockInfo& block_info(uint32_t addr, uint32_t size);
+  // Static facts about a translated block, and what idle detection learnt.
+  struct BlockEntry {
+    thumb::BlockInfo info;
+    uint32_t idle_misses = 0;  // passes seen changing (backs off the watch)
+  };
+  BlockEntry& block_entry(uint32_t addr, uint32_t size);
   void on_block(uint32_t addr, uint32_t size);
   void on_code(uint32_t addr);
   void deadline_passed(uint32_t addr, const thumb::BlockInfo& b);
-  void idle_step(uint32_t addr, const thumb::BlockInfo& b);
+  void idle_step(uint32_t addr, BlockEntry& e);
+  void start_pass(const thumb::BlockInfo& b, uint32_t misses);
   void on_interrupt(uint32_t intno);
   bool on_invalid_instruction();
   void semihost(uint32_t pc);
@@ -183,6 +189,7 @@ struct Simulator::Impl final : Soc {
   ElfImage elf_;
   uc_engine* uc_ = nullptr;
   std::vector<uint8_t> flash_, sram_, system_memory_, option_bytes_;
+  std::vector<BlockEntry> flash_blocks_;  // by halfword offset in flash
 
   Nvic nvic_;
   Scb scb_;
@@ -218,10 +225,11 @@ struct Simulator::Impl final : Soc {
 
   // Code-hook mode: the FPU is not accessible, so FP instructions must fault.
   bool code_mode_ = false;
+  bool translated_ = false;  // some code has been translated since start
   uc_hook code_hook_ = 0;
 
   // Block facts, cached per start address.
-  std::unordered_map<uint32_t, thumb::BlockInfo> blocks_;
+  std::unordered_map<uint32_t, BlockEntry> other_blocks_;
 
   // Idle-loop detection.
   struct Snapshot {
@@ -242,7 +250,7 @@ struct Simulator::Impl final : Soc {
   uint64_t head_cycles_ = 0;
   bool cycle_stores_ = false, cycle_fp_ = false;
   uint64_t head_volatile_ = 0, head_mmio_ = 0;
-  uint32_t head_misses_ = 0, head_skip_ = 0;
+  uint32_t head_visits_ = 0;
   uint64_t volatile_reads_ = 0, mmio_reads_ = 0;
   bool sp_check_ = false;
 
@@ -367,6 +375,7 @@ Simulator::Impl::Impl(const std::string& path)
       sram_(kSramSize, 0),
       system_memory_(kSystemMemorySize, 0xFF),
       option_bytes_(kOptionBytesSize, 0xFF),
+      flash_blocks_(kFlashSize / 2),
       nvic_(*this),
       scb_(*this, nvic_),
       systick_(*this),
@@ -471,8 +480,15 @@ void Simulator::Impl::set_code_mode(bool on) {
   } else {
     uc_hook_del(uc_, code_hook_);
   }
-  // Hooks reach only code translated after the change.
-  uc_ctl_flush_tlb(uc_);
+  // Hooks reach only code translated after the change: drop what was
+  // translated so far. (A full flush of the translation cache would touch
+  // all of Unicorn's code buffer, about 1 GB.)
+  if (translated_) {
+    uc_ctl_remove_cache(uc_, kFlashAlias, kFlashAlias + kFlashSize);
+    uc_ctl_remove_cache(uc_, kFlashBase, kFlashBase + kFlashSize);
+    uc_ctl_remove_cache(uc_, kSramBase, kSramBase + kSramSize);
+    uc_ctl_remove_cache(uc_, kSystemMemoryBase, kSystemMemoryBase + kSystemMemorySize);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -785,16 +801,24 @@ bool Simulator::Impl::can_be_preempted() {
 // ---------------------------------------------------------------------------
 // Hooks
 
-const thumb::BlockInfo& Simulator::Impl::block_info(uint32_t addr, uint32_t size) {
-  auto it = blocks_.find(addr);
-  if (it != blocks_.end() && it->second.size == size) return it->second;
+Simulator::Impl::BlockEntry& Simulator::Impl::block_entry(uint32_t addr, uint32_t size) {
+  const bool in_flash = addr < kFlashSize || addr - kFlashBase < kFlashSize;
+  BlockEntry* e;
+  if (in_flash) {
+    e = &flash_blocks_[(addr & (kFlashSize - 1)) / 2];
+  } else {
+    e = &other_blocks_[addr];
+    // Code in RAM may change between passes: analyse it afresh every time.
+    if (addr - kSramBase < kSramSize) e->info.size = 0;
+  }
+  if (e->info.size == size) return *e;
   std::vector<uint8_t> code(size);
   const uint8_t* p = host_pointer(addr, size);
   if (p) std::memcpy(code.data(), p, size);
   else uc_mem_read(uc_, addr, code.data(), size);
-  thumb::BlockInfo info = thumb::analyse(code.data(), size);
-  // Code in RAM may change: do not trust cached facts about it.
-  return blocks_[addr] = info;
+  e->info = thumb::analyse(code.data(), size);
+  e->idle_misses = 0;
+  return *e;
 }
 
 void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
@@ -803,9 +827,8 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     const uint32_t sp = reg(UC_ARM_REG_SP);
     if (sp < stack_min_) stack_min_ = sp;
   }
-  // Code in RAM may change between passes: analyse it afresh every time.
-  if (addr - kSramBase < kSramSize) blocks_.erase(addr);
-  const thumb::BlockInfo& b = block_info(addr, size);
+  BlockEntry& e = block_entry(addr, size);
+  const thumb::BlockInfo& b = e.info;
   cycles_ += b.instructions;
   if (b.lowers_sp) sp_check_ = true;
   if (masked_pending_) {
@@ -815,18 +838,26 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     else if (nvic_.group_priority(nvic_.priority(n)) < execution_priority()) deadline_ = 0;
   }
   if (cycles_ >= deadline_) deadline_passed(addr, b);
-  else if (!code_mode_) idle_step(addr, b);
+  else if (!code_mode_) idle_step(addr, e);
 }
 
 void Simulator::Impl::deadline_passed(uint32_t addr, const thumb::BlockInfo& b) {
   (void)addr;
-  // A stop requested here takes effect before this block runs. Stop only at
-  // the first block that starts at or after the deadline, so a block that
-  // straddles it still runs (and the run makes progress).
-  if (cycles_ - b.instructions < deadline_) return;
   // Never stop inside an IT block: a resumed run would lose its conditions.
-  if (reg(UC_ARM_REG_ITSTATE) & 0xF) return;
-  cycles_ -= b.instructions;  // counted again when the run resumes here
+  const uint32_t it = reg(UC_ARM_REG_ITSTATE) & 0xF;
+  const uint32_t it_left = it ? 4 - static_cast<uint32_t>(__builtin_ctz(it)) : 0;
+  if (code_mode_) {
+    // With a code hook the stop takes effect before this block runs, and it
+    // is counted again when the run resumes here. Stop at the first block
+    // that starts at or after the deadline, so a block that straddles it
+    // still runs and the run makes progress.
+    if (cycles_ - b.instructions < deadline_ || it_left) return;
+    cycles_ -= b.instructions;
+  } else {
+    // Without one the block runs to its end first; the run stops at the
+    // next block boundary, which must not lie inside an IT block.
+    if (b.ends_in_it || it_left > b.instructions) return;
+  }
   uc_emu_stop(uc_);
 }
 
@@ -846,19 +877,36 @@ void Simulator::Impl::take_snapshot(Snapshot& s, bool with_fp) {
   }
 }
 
-void Simulator::Impl::idle_step(uint32_t addr, const thumb::BlockInfo& b) {
+void Simulator::Impl::start_pass(const thumb::BlockInfo& b, uint32_t misses) {
+  cycle_stores_ = b.stores;
+  cycle_fp_ = b.fp;
+  head_volatile_ = volatile_reads_;
+  head_mmio_ = mmio_reads_;
+  head_cycles_ = cycles_;
+  head_snapshot_valid_ = false;
+  if (b.stores) return;
+  // A loop seen changing pass after pass is compared ever more rarely.
+  const uint32_t m = std::min<uint32_t>(misses, 14);
+  if (m > 2 && (head_visits_ & ((1u << (m - 2)) - 1)) != 0) return;
+  take_snapshot(head_snapshot_, cycle_fp_);
+  head_snapshot_valid_ = true;
+}
+
+void Simulator::Impl::idle_step(uint32_t addr, BlockEntry& e) {
+  const thumb::BlockInfo& b = e.info;
   ring_[ring_pos_++ & 15] = addr;
   if (addr == head_) {
     blocks_since_head_ = 0;
+    ++head_visits_;
     const bool clean = !cycle_stores_ && volatile_reads_ == head_volatile_;
     if (clean && head_snapshot_valid_) {
       Snapshot now;
       take_snapshot(now, cycle_fp_ || b.fp);
       if (now == head_snapshot_) {
         // The same state as one pass ago: nothing but an event can change it.
+        e.idle_misses = 0;
         const uint64_t period = cycles_ - head_cycles_;
         const bool reads_devices = mmio_reads_ != head_mmio_;
-        head_misses_ = 0;
         if (!can_be_preempted() && (!reads_devices || next_device_event() == kNever)) {
           halt(addr, "no progress possible: a loop that nothing can pre-empt or change");
           return;
@@ -875,23 +923,9 @@ void Simulator::Impl::idle_step(uint32_t addr, const thumb::BlockInfo& b) {
         head_mmio_ = mmio_reads_;
         return;
       }
-      ++head_misses_;
+      ++e.idle_misses;
     }
-    // Start watching a fresh pass, backing off on loops that keep changing.
-    cycle_stores_ = b.stores;
-    cycle_fp_ = b.fp;
-    head_volatile_ = volatile_reads_;
-    head_mmio_ = mmio_reads_;
-    head_cycles_ = cycles_;
-    head_snapshot_valid_ = false;
-    if (b.stores) return;
-    if (head_skip_ > 0) {
-      --head_skip_;
-      return;
-    }
-    if (head_misses_ > 2) head_skip_ = 1u << std::min<uint32_t>(head_misses_ - 2, 12);
-    take_snapshot(head_snapshot_, cycle_fp_);
-    head_snapshot_valid_ = true;
+    start_pass(b, e.idle_misses);
     return;
   }
   cycle_stores_ |= b.stores;
@@ -902,18 +936,8 @@ void Simulator::Impl::idle_step(uint32_t addr, const thumb::BlockInfo& b) {
     if (ring_[(ring_pos_ - k) & 15] == addr) {
       head_ = addr;
       blocks_since_head_ = 0;
-      head_misses_ = 0;
-      head_skip_ = 0;
-      head_snapshot_valid_ = false;
-      cycle_stores_ = b.stores;
-      cycle_fp_ = b.fp;
-      head_volatile_ = volatile_reads_;
-      head_mmio_ = mmio_reads_;
-      head_cycles_ = cycles_;
-      if (!b.stores) {
-        take_snapshot(head_snapshot_, b.fp);
-        head_snapshot_valid_ = true;
-      }
+      head_visits_ = 0;
+      start_pass(b, e.idle_misses);
       return;
     }
   }
@@ -1097,6 +1121,7 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   // Devices acted since the last run: a loop seen idle before may not be now.
   head_ = 0;
   const uint32_t pc = reg(UC_ARM_REG_PC);
+  translated_ = true;
   const uc_err err = uc_emu_start(uc_, pc | 1, kTrapAddress, 0, 0);
 
   if (err == UC_ERR_OK || trap_ != Trap::kNone) {

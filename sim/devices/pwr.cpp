@@ -60,8 +60,13 @@ void Pwr::write(uint32_t offset, uint32_t value, unsigned size) {
 
 void Pwr::run_until(uint64_t now_ps) {
   if (now_ps < vos_ready_at_) return;
-  bank_.at(kCsr) |= kVosRdy;
   vos_ready_at_ = kNever;
+  if (vos_fault_) {
+    if (!vos_fault_reported_) soc_.report("pwr: injected fault: VOSRDY stays 0");
+    vos_fault_reported_ = true;
+    return;
+  }
+  bank_.at(kCsr) |= kVosRdy;
 }
 
 void Pwr::write_cr(uint32_t before, uint32_t written) {

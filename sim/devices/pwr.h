@@ -31,6 +31,11 @@ class Pwr : public Device {
   void clocks_changed() override { check_vos(); }
   void dump(RegisterDump& out) const override { bank_.dump(name(), out); }
 
+  // Test hook for firmware failure paths: from now on the regulator never
+  // settles, so VOSRDY does not set again (resets keep the fault). Reported
+  // once, when VOSRDY would have set.
+  void inject_fault_vos_not_ready() { vos_fault_ = true; }
+
  private:
   void write_cr(uint32_t before, uint32_t written);
   void write_csr(uint32_t before, uint32_t written);
@@ -43,6 +48,8 @@ class Pwr : public Device {
   RegBank<Pwr, kRegs> bank_;
   uint64_t vos_ready_at_ = kVosSettlePs;  // kNever once VOSRDY is set
   std::set<std::string> faults_seen_;
+  bool vos_fault_ = false;
+  bool vos_fault_reported_ = false;
 };
 
 }  // namespace f411

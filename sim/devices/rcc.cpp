@@ -118,6 +118,7 @@ void Rcc::reset() {
   ready_since_.fill(now);
   pll_cfg_ = bank_.at(kPllcfgr);
   reported_.clear();
+  if (faults_) settle(now);  // injected faults act on the reset state
   const ClockTree fresh = compute_tree();
   if (!same_tree(fresh, tree_)) {
     tree_ = fresh;
@@ -150,6 +151,29 @@ uint64_t Rcc::next_event_ps() const {
 bool Rcc::clock_enabled(Bus bus, unsigned bit) const {
   static constexpr uint32_t kEnr[] = {kAhb1enr, kAhb2enr, kApb1enr, kApb2enr};
   return (bank_.at(kEnr[static_cast<int>(bus)]) >> bit) & 1;
+}
+
+void Rcc::inject_fault(RccFault fault) {
+  faults_ |= 1u << static_cast<int>(fault);
+  const uint64_t next_before = next_event_ps();
+  settle(soc_.now_ps());
+  if (next_event_ps() != next_before) soc_.reschedule();
+}
+
+bool Rcc::held_not_ready(Osc o) {
+  if (o == kHsi && has_fault(RccFault::kHsiNotReady)) {
+    report_fault("rcc: injected fault: HSIRDY stays 0 (the HSI still clocks the core)");
+    return true;
+  }
+  if (o == kPll && has_fault(RccFault::kPllNoLock)) {
+    report_fault("rcc: injected fault: PLLRDY stays 0 (the PLL never locks)");
+    return true;
+  }
+  return false;
+}
+
+void Rcc::report_fault(const std::string& message) {
+  if (faults_reported_.insert(message).second) soc_.report(message);
 }
 
 void Rcc::write_cr(uint32_t before, uint32_t) {
@@ -215,7 +239,16 @@ bool Rcc::step_osc(Osc o, uint64_t now) {
     ready_at_[o] = kNever;
     return changed;
   }
+  if (o == kHsi && (reg & b.rdy) && held_not_ready(o)) {
+    reg &= ~b.rdy;  // running, but never flagged ready
+    return true;
+  }
   if (reg & b.rdy) return false;
+  if (held_not_ready(o)) {
+    const bool changed = ready_at_[o] != kNever;
+    ready_at_[o] = kNever;
+    return changed;
+  }
   if (ready_at_[o] == kNever) {
     if (o == kPll) pll_cfg_ = bank_.at(kPllcfgr);
     ready_at_[o] = start_time(o) + b.startup_ps;
@@ -313,6 +346,10 @@ bool Rcc::switch_sysclk() {
   if (sw == sws_of(cfgr) || sw > kSrcPll) return false;  // SW=11 is not a source
   static constexpr Osc kSwOsc[] = {kHsi, kHse, kPll};
   if (!ready(kSwOsc[sw])) return false;  // switches once the source is ready
+  if (has_fault(RccFault::kClockSwitchStuck)) {
+    report_fault("rcc: injected fault: CFGR.SWS does not follow SW (the clock switch is stuck)");
+    return false;
+  }
   cfgr = (cfgr & ~kSwsMask) | (sw << 2);
   return true;
 }

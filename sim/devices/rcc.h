@@ -29,6 +29,17 @@ constexpr uint64_t kLseStartupPs = 2 * kPsPerS;  // 32.768 kHz crystal
 constexpr uint32_t kHsiCal = 0x5C;
 constexpr int kRccIrq = 5;
 
+// Faults a test can inject to exercise a firmware's failure paths. They
+// last for the device's life; resets keep them.
+enum class RccFault {
+  // HSIRDY reads 0 from the start, while the HSI goes on clocking the core;
+  // the HSI restarted after being switched off never gets ready, and a PLL
+  // on the HSI never locks.
+  kHsiNotReady,
+  kPllNoLock,         // PLLRDY never sets
+  kClockSwitchStuck,  // CFGR.SWS never follows SW
+};
+
 // "84 MHz", "0.5 MHz": a frequency for diagnostics.
 std::string mhz_text(uint64_t hz);
 
@@ -53,8 +64,12 @@ class Rcc : public Device {
   void dump(RegisterDump& out) const override { bank_.dump(name(), out); }
 
   const ClockTree& tree() const { return tree_; }
-  // Whether the peripheral at this bit of the bus's ENR is clocked.
+  // Whether the peripheral at this bit of the bus's ENR is clocked (see
+  // kClockGates).
   bool clock_enabled(Bus bus, unsigned bit) const;
+
+  // Reported once, when it first changes what the firmware sees.
+  void inject_fault(RccFault fault);
 
  private:
   enum Osc { kHsi, kHse, kPll, kPllI2s, kLsi, kLse, kOscCount };
@@ -85,6 +100,10 @@ class Rcc : public Device {
   uint32_t pll_config() const;
   ClockTree compute_tree() const;
   void report_once(const std::string& message);
+  bool has_fault(RccFault fault) const { return faults_ & (1u << static_cast<int>(fault)); }
+  // Whether an injected fault keeps this oscillator from becoming ready.
+  bool held_not_ready(Osc o);
+  void report_fault(const std::string& message);
 
   static constexpr std::size_t kRegs = 21;
   using Table = std::array<RegSpec<Rcc>, kRegs>;
@@ -97,6 +116,24 @@ class Rcc : public Device {
   std::array<uint64_t, kOscCount> ready_since_{};
   uint32_t pll_cfg_ = 0;
   std::set<std::string> reported_;
+  uint32_t faults_ = 0;                    // bit per RccFault
+  std::set<std::string> faults_reported_;  // kept across resets, as the faults are
+};
+
+// Clock enable bit of each peripheral the board maps. EXTI and the core
+// peripherals (NVIC, SCB, SysTick) are not gated.
+struct ClockGate {
+  const char* peripheral;
+  Rcc::Bus bus;
+  unsigned bit;
+};
+constexpr ClockGate kClockGates[] = {
+    {"GPIOA", Rcc::Bus::kAhb1, 0},   {"GPIOB", Rcc::Bus::kAhb1, 1},
+    {"GPIOC", Rcc::Bus::kAhb1, 2},   {"GPIOH", Rcc::Bus::kAhb1, 7},
+    {"TIM5", Rcc::Bus::kApb1, 3},    {"USART2", Rcc::Bus::kApb1, 17},
+    {"I2C1", Rcc::Bus::kApb1, 21},   {"PWR", Rcc::Bus::kApb1, 28},
+    {"USART1", Rcc::Bus::kApb2, 4},  {"USART6", Rcc::Bus::kApb2, 5},
+    {"SYSCFG", Rcc::Bus::kApb2, 14},
 };
 
 }  // namespace f411

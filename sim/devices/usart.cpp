@@ -8,13 +8,15 @@ namespace f411 {
 
 namespace {
 // SR
-constexpr uint32_t kPe = 1u << 0, kOre = 1u << 3, kIdle = 1u << 4, kRxne = 1u << 5, kTc = 1u << 6,
-                   kTxe = 1u << 7, kLbd = 1u << 8, kCts = 1u << 9;
+constexpr uint32_t kPe = 1u << 0, kFe = 1u << 1, kNf = 1u << 2, kOre = 1u << 3, kIdle = 1u << 4,
+                   kRxne = 1u << 5, kTc = 1u << 6, kTxe = 1u << 7, kLbd = 1u << 8, kCts = 1u << 9;
 constexpr uint32_t kSrRcW0 = kRxne | kTc | kLbd | kCts;
+// Flags cleared by reading SR, then DR.
+constexpr uint32_t kSrReadSequence = kPe | kFe | kNf | kOre | kIdle;
 // CR1
-constexpr uint32_t kTe = 1u << 3, kIdleie = 1u << 4, kRxneie = 1u << 5, kTcie = 1u << 6,
-                   kTxeie = 1u << 7, kPeie = 1u << 8, kPce = 1u << 10, kM = 1u << 12,
-                   kUe = 1u << 13, kOver8 = 1u << 15;
+constexpr uint32_t kRe = 1u << 2, kTe = 1u << 3, kIdleie = 1u << 4, kRxneie = 1u << 5,
+                   kTcie = 1u << 6, kTxeie = 1u << 7, kPeie = 1u << 8, kPs = 1u << 9,
+                   kPce = 1u << 10, kM = 1u << 12, kUe = 1u << 13, kOver8 = 1u << 15;
 constexpr unsigned kStopShift = 12;  // CR2.STOP
 }  // namespace
 
@@ -31,7 +33,7 @@ const Usart::Instance& Usart::instance(const char* name) {
 
 const Usart::Table& Usart::table() {
   static const Table t = {{
-      {"SR", kSr, kTxe | kTc, 0, 0, nullptr, &Usart::write_sr, false},
+      {"SR", kSr, kTxe | kTc, 0, 0, &Usart::read_sr, &Usart::write_sr, false},
       {"DR", kDr, 0, 0, 0, &Usart::read_dr, &Usart::write_dr, true},
       {"BRR", kBrr, 0, 0xFFFF, 0, nullptr, nullptr, false},
       {"CR1", kCr1, 0, 0xBFFF, 0, nullptr, &Usart::write_cr1, false},
@@ -54,6 +56,7 @@ void Usart::reset() {
   tdr_full_ = false;
   shift_byte_ = 0;
   frame_end_ps_ = kNever;
+  sr_seen_ = 0;
   reported_.clear();
 }
 
@@ -90,9 +93,47 @@ void Usart::run_until(uint64_t now_ps) {
   update_irq();
 }
 
+uint32_t Usart::read_sr(uint32_t stored) {
+  // Repeating the read does not change what it arms, so polling SR stays
+  // an idle loop.
+  sr_seen_ = stored & kSrReadSequence;
+  return stored;
+}
+
 uint32_t Usart::read_dr(uint32_t stored) {
-  bank_.at(kSr) &= ~kRxne;
+  bank_.at(kSr) &= ~(kRxne | sr_seen_);
+  sr_seen_ = 0;
   return stored & 0x1FF;
+}
+
+void Usart::receive(uint8_t byte) {
+  const uint32_t cr1 = bank_.at(kCr1);
+  if (!(cr1 & kUe) || !(cr1 & kRe)) {
+    report_once(std::string(name()) + ": byte received while UE or RE is clear; it is lost");
+    return;
+  }
+  uint32_t& sr = bank_.at(kSr);
+  if (sr & kRxne) {
+    sr |= kOre;  // DR keeps the unread byte
+  } else {
+    // With parity the word's last bit is the parity bit; the sender's is
+    // assumed right.
+    const unsigned data_bits = ((cr1 & kM) ? 9 : 8) - ((cr1 & kPce) ? 1 : 0);
+    uint32_t word = byte & ((1u << data_bits) - 1);
+    if (cr1 & kPce) {
+      const bool odd = __builtin_popcount(word) & 1;
+      const bool parity = (cr1 & kPs) ? !odd : odd;
+      word |= uint32_t{parity} << data_bits;
+    }
+    bank_.at(kDr) = word;
+    sr |= kRxne;
+  }
+  update_irq();
+}
+
+uint64_t Usart::frame_time_ps() const {
+  const ClockTree& clocks = soc_.clocks();
+  return frame_ps(instance_.on_apb2 ? clocks.pclk2_hz : clocks.pclk1_hz);
 }
 
 void Usart::write_sr(uint32_t, uint32_t written) {

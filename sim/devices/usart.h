@@ -2,7 +2,9 @@
 // keeps the chip's timing: a data register (TDR) in front of a shift
 // register, TXE and TC, and frames whose length follows BRR, the word
 // length and the stop bits. A byte reaches the console as its stop bit ends.
-// The receiver's flags are storage.
+// The receiver takes whole bytes from the board, which paces them at
+// frame_time_ps(): RXNE, overrun (ORE) and the SR-then-DR read sequence
+// that clears ORE, IDLE, NF, FE and PE. Line errors never occur.
 #pragma once
 
 #include <array>
@@ -32,6 +34,12 @@ class Usart : public Device {
   void run_until(uint64_t now_ps) override;
   void dump(RegisterDump& out) const override { bank_.dump(name(), out); }
 
+  // A byte's stop bit ended on RX now. It is lost unless UE and RE are set;
+  // with RXNE still set it is lost and ORE sets.
+  void receive(uint8_t byte);
+  // Length of one frame at the present format, baud rate and kernel clock.
+  uint64_t frame_time_ps() const;
+
  private:
   struct Instance {
     const char* name;
@@ -40,6 +48,7 @@ class Usart : public Device {
   };
   static const Instance& instance(const char* name);
 
+  uint32_t read_sr(uint32_t stored);
   uint32_t read_dr(uint32_t stored);
   void write_sr(uint32_t before, uint32_t written);
   void write_dr(uint32_t before, uint32_t written);
@@ -64,6 +73,7 @@ class Usart : public Device {
   bool tdr_full_ = false;
   uint8_t shift_byte_ = 0;          // data bits of the frame on the line
   uint64_t frame_end_ps_ = kNever;  // stop bit end of that frame
+  uint32_t sr_seen_ = 0;            // error flags the last SR read showed
   std::set<std::string> reported_;
 };
 

@@ -44,9 +44,9 @@ constexpr uint32_t FLASH_LOCK = 1u << 31, OPTLOCK = 1u << 0;
 constexpr uint32_t VOSRDY = 1u << 14;
 constexpr uint32_t vos_bits(uint32_t vos) { return vos << 14; }
 
-constexpr uint32_t TC = 1u << 6, TXE = 1u << 7;
-constexpr uint32_t TE = 1u << 3, TXEIE = 1u << 7, PCE = 1u << 10, M9 = 1u << 12, UE = 1u << 13,
-                   OVER8 = 1u << 15;
+constexpr uint32_t ORE = 1u << 3, RXNE = 1u << 5, TC = 1u << 6, TXE = 1u << 7;
+constexpr uint32_t RE = 1u << 2, TE = 1u << 3, RXNEIE = 1u << 5, TXEIE = 1u << 7, PS = 1u << 9,
+                   PCE = 1u << 10, M9 = 1u << 12, UE = 1u << 13, OVER8 = 1u << 15;
 constexpr uint32_t stop_bits(uint32_t code) { return code << 12; }
 constexpr int kUsart2Exception = 16 + 38;
 
@@ -469,6 +469,111 @@ TEST_F(RccTest, RemoveFlagClearsTheResetFlags) {
 }
 
 // ---------------------------------------------------------------------------
+// Injected faults
+
+struct RccBoard {
+  FakeSoc soc;
+  Rcc rcc{soc};
+  RccBoard() {
+    soc.attach(rcc);
+    rcc.reset();
+  }
+  uint32_t reg(uint32_t offset) { return rcc.read(offset, 4); }
+  void set(uint32_t offset, uint32_t bits) { rcc.write(offset, reg(offset) | bits, 4); }
+  void clear(uint32_t offset, uint32_t bits) { rcc.write(offset, reg(offset) & ~bits, 4); }
+};
+
+struct RccFaultCase {
+  const char* name;
+  f411::RccFault fault;
+  // Does what the fault should stop; true when it happened.
+  std::function<bool(RccBoard&)> attempt;
+  const char* report;
+};
+
+TEST(RccFaults, EachInjectedFaultStopsWhatItNames) {
+  const RccFaultCase cases[] = {
+      {"HSI not ready", f411::RccFault::kHsiNotReady,
+       [](RccBoard& b) {
+         // Move the system clock to the HSE, then restart the HSI.
+         b.set(Rcc::kCr, HSEON | HSEBYP);
+         b.soc.advance(f411::kHseBypassStartupPs);
+         b.set(Rcc::kCfgr, SW_HSE);
+         b.clear(Rcc::kCr, HSION);
+         b.set(Rcc::kCr, HSION);
+         b.soc.advance(kPsPerMs);
+         return (b.reg(Rcc::kCr) & HSIRDY) != 0;
+       },
+       "HSIRDY"},
+      {"PLL never locks", f411::RccFault::kPllNoLock,
+       [](RccBoard& b) {
+         b.rcc.write(Rcc::kPllcfgr, pllcfgr(8, 336, 4, /*hse=*/true), 4);
+         b.set(Rcc::kCr, HSEON | HSEBYP | PLLON);
+         b.soc.advance(kPsPerMs);
+         return (b.reg(Rcc::kCr) & PLLRDY) != 0;
+       },
+       "PLLRDY"},
+      {"clock switch stuck", f411::RccFault::kClockSwitchStuck,
+       [](RccBoard& b) {
+         b.set(Rcc::kCr, HSEON | HSEBYP);
+         b.soc.advance(f411::kHseBypassStartupPs);
+         b.set(Rcc::kCfgr, SW_HSE);
+         b.soc.advance(kPsPerMs);
+         return sws(b.reg(Rcc::kCfgr)) == SW_HSE && b.soc.clocks().sysclk_hz == f411::kHseHz;
+       },
+       "SWS"},
+  };
+  for (const RccFaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RccBoard healthy;
+    EXPECT_TRUE(c.attempt(healthy));
+    EXPECT_TRUE(healthy.soc.reports.empty()) << healthy.soc.reports.front();
+
+    RccBoard faulty;
+    faulty.rcc.inject_fault(c.fault);
+    EXPECT_FALSE(c.attempt(faulty));
+    faulty.rcc.reset();  // the fault outlives a reset, and is not reported again
+    EXPECT_FALSE(c.attempt(faulty));
+    ASSERT_EQ(faulty.soc.reports.size(), 1u);
+    EXPECT_TRUE(contains(faulty.soc.reports[0], "injected fault")) << faulty.soc.reports[0];
+    EXPECT_TRUE(contains(faulty.soc.reports[0], c.report)) << faulty.soc.reports[0];
+  }
+}
+
+TEST(RccFaults, HsiFaultHidesHsirdyWhileTheHsiClocksTheCore) {
+  RccBoard b;
+  ASSERT_TRUE(b.reg(Rcc::kCr) & HSIRDY);
+  b.rcc.inject_fault(f411::RccFault::kHsiNotReady);
+  EXPECT_EQ(b.reg(Rcc::kCr) & (HSION | HSIRDY), HSION);
+  b.soc.advance(kPsPerMs);
+  EXPECT_EQ(b.reg(Rcc::kCr) & HSIRDY, 0u);
+  EXPECT_EQ(b.soc.clocks().sysclk_hz, f411::kHsiHz);
+  EXPECT_EQ(sws(b.reg(Rcc::kCfgr)), 0u);
+  b.rcc.reset();
+  EXPECT_EQ(b.reg(Rcc::kCr) & HSIRDY, 0u);
+  EXPECT_EQ(b.soc.reports.size(), 1u);
+}
+
+TEST(PwrFaults, InjectedVosFaultKeepsVosrdyLow) {
+  FakeSoc soc;
+  Pwr pwr(soc);
+  soc.attach(pwr);
+  pwr.reset();
+  pwr.inject_fault_vos_not_ready();
+  EXPECT_TRUE(soc.reports.empty());  // nothing has changed yet
+  soc.advance(kPsPerMs);
+  EXPECT_EQ(pwr.read(Pwr::kCsr, 4) & VOSRDY, 0u);
+  ASSERT_EQ(soc.reports.size(), 1u);
+  EXPECT_TRUE(contains(soc.reports[0], "VOSRDY")) << soc.reports[0];
+  pwr.write(Pwr::kCr, vos_bits(3), 4);
+  soc.advance(kPsPerMs);
+  pwr.reset();
+  soc.advance(kPsPerMs);
+  EXPECT_EQ(pwr.read(Pwr::kCsr, 4) & VOSRDY, 0u);
+  EXPECT_EQ(soc.reports.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
 // FLASH interface
 
 struct FlashTest : ::testing::Test {
@@ -736,6 +841,7 @@ TEST_F(UsartTest, FrameLengthFollowsTheFormat) {
     put('x');
     next_event();
     EXPECT_EQ(soc.now_ps() - t0, frame_ps(c.half_bits, c.cycles_per_bit, 42 * kMHz));
+    EXPECT_EQ(usart.frame_time_ps(), soc.now_ps() - t0);  // the pace of received bytes
     EXPECT_TRUE(sr() & TC);
   }
 }
@@ -806,6 +912,68 @@ TEST_F(UsartTest, TxeInterruptPendsWheneverTheDataRegisterEmpties) {
   EXPECT_EQ(pends(), 2);
   next_event();
   EXPECT_EQ(pends(), 3);
+}
+
+TEST_F(UsartTest, ReceivedByteWaitsInDrAndAnOverrunLosesTheNext) {
+  enable(RE | RXNEIE);
+  auto pends = [&] { return std::count(soc.pended.begin(), soc.pended.end(), kUsart2Exception); };
+  EXPECT_EQ(sr() & (RXNE | ORE), 0u);
+  usart.receive('a');
+  EXPECT_EQ(sr() & (RXNE | ORE), RXNE);
+  EXPECT_EQ(pends(), 1);
+  usart.receive('b');  // DR still full: lost
+  EXPECT_EQ(pends(), 2);
+  EXPECT_EQ(usart.read(Usart::kDr, 4), uint32_t{'a'});
+  // ORE clears with a DR read that follows an SR read showing it.
+  EXPECT_EQ(sr() & (RXNE | ORE), ORE);
+  EXPECT_EQ(usart.read(Usart::kDr, 4), uint32_t{'a'});
+  EXPECT_EQ(sr() & (RXNE | ORE), 0u);
+  usart.receive('c');
+  EXPECT_EQ(usart.read(Usart::kDr, 4), uint32_t{'c'});
+  EXPECT_EQ(sr() & (RXNE | ORE), 0u);
+  // RXNE also clears when written 0.
+  usart.receive('d');
+  usart.write(Usart::kSr, ~RXNE, 4);
+  EXPECT_EQ(sr() & RXNE, 0u);
+  EXPECT_TRUE(soc.reports.empty()) << soc.reports.front();
+}
+
+TEST_F(UsartTest, BytesArrivingWithTheReceiverOffAreLost) {
+  enable();  // TE without RE
+  usart.receive('x');
+  EXPECT_EQ(sr() & RXNE, 0u);
+  ASSERT_EQ(soc.reports.size(), 1u);
+  EXPECT_TRUE(contains(soc.reports[0], "RE is clear")) << soc.reports[0];
+  usart.write(Usart::kCr1, RE, 4);  // RE without UE
+  usart.receive('y');
+  EXPECT_EQ(sr() & RXNE, 0u);
+}
+
+struct ReceiveCase {
+  const char* name;
+  uint32_t cr1_extra;
+  uint8_t byte;
+  uint32_t dr;
+};
+
+TEST_F(UsartTest, ReceivedWordCarriesTheParityBit) {
+  const ReceiveCase cases[] = {
+      {"8N1", 0, 0xFF, 0xFF},
+      {"9 bits, no parity", M9, 0xFF, 0xFF},
+      {"7 bits even, parity 0", PCE, 0x03, 0x03},
+      {"7 bits even, parity 1", PCE, 0x01, 0x81},
+      {"7 bits odd, parity 1", PCE | PS, 0x03, 0x83},
+      {"7 bits, eighth bit dropped", PCE, 0x80, 0x00},
+      {"8 bits even, parity 0", PCE | M9, 0x81, 0x081},
+      {"8 bits even, parity 1", PCE | M9, 0x80, 0x180},
+  };
+  for (const ReceiveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    usart.reset();
+    enable(RE | c.cr1_extra);
+    usart.receive(c.byte);
+    EXPECT_EQ(usart.read(Usart::kDr, 4), c.dr);
+  }
 }
 
 TEST_F(UsartTest, OnlyDataRegisterReadsAreVolatile) {

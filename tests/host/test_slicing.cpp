@@ -1,0 +1,49 @@
+// Results must not depend on where emulation runs are cut: every stop, event
+// and resumption must leave the program exactly where it would have been.
+#include <gtest/gtest.h>
+
+#include "simulator.h"
+#include "support.h"
+
+namespace {
+
+struct Outcome {
+  uint64_t instructions, time_ns;
+  std::string console, semihost;
+  int exit_code;
+};
+
+Outcome run(const std::string& image, uint64_t slice_cycles, uint64_t time_ps) {
+  f411::Simulator sim(f411test::image(image));
+  f411::RunLimits limits;
+  limits.slice_cycles = slice_cycles;
+  limits.time_ps = time_ps;
+  const f411::RunResult r = sim.run(limits);
+  return {sim.instructions(), sim.time_ns(), sim.console(), sim.semihost_output(), r.exit_code};
+}
+
+TEST(Slicing, RunsCutAnywhereGiveTheSameExecution) {
+  struct {
+    const char* image;
+    uint64_t time_ps;
+    std::vector<uint64_t> slices;
+  } cases[] = {
+      // FPU, soft-double, IT blocks, thousands of ticks.
+      {"float_irq", f411::kNever, {3, 29, 1000}},
+      // Clock switch, console, tick waits (short slices defeat the idle skip).
+      {"demo", 210 * f411::kPsPerMs, {997, 20000}},
+  };
+  for (const auto& c : cases) {
+    const Outcome whole = run(c.image, 0, c.time_ps);
+    for (uint64_t slice : c.slices) {
+      const Outcome cut = run(c.image, slice, c.time_ps);
+      EXPECT_EQ(cut.instructions, whole.instructions) << c.image << " slice " << slice;
+      EXPECT_EQ(cut.time_ns, whole.time_ns) << c.image << " slice " << slice;
+      EXPECT_EQ(cut.console, whole.console) << c.image << " slice " << slice;
+      EXPECT_EQ(cut.semihost, whole.semihost) << c.image << " slice " << slice;
+      EXPECT_EQ(cut.exit_code, whole.exit_code) << c.image << " slice " << slice;
+    }
+  }
+}
+
+}  // namespace
