@@ -76,7 +76,7 @@ struct Simulator::Impl final : Soc {
   };
 
   // What ended the last emulation run besides a plain stop.
-  enum class Trap { kNone, kSyncException, kSemihostExit, kHalt };
+  enum class Trap { kNone, kStop, kSyncException, kSemihostExit, kHalt };
 
   explicit Impl(const std::string& path);
   ~Impl() override;
@@ -842,23 +842,16 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
 }
 
 void Simulator::Impl::deadline_passed(uint32_t addr, const thumb::BlockInfo& b) {
-  (void)addr;
+  // Stop before the first block that starts at or after the deadline, so a
+  // block that straddles it still runs and every run makes progress. The
+  // stop sends the PC to the trap address: the block does not run, and is
+  // counted again when the run resumes at its start.
+  if (cycles_ - b.instructions < deadline_) return;
   // Never stop inside an IT block: a resumed run would lose its conditions.
-  const uint32_t it = reg(UC_ARM_REG_ITSTATE) & 0xF;
-  const uint32_t it_left = it ? 4 - static_cast<uint32_t>(__builtin_ctz(it)) : 0;
-  if (code_mode_) {
-    // With a code hook the stop takes effect before this block runs, and it
-    // is counted again when the run resumes here. Stop at the first block
-    // that starts at or after the deadline, so a block that straddles it
-    // still runs and the run makes progress.
-    if (cycles_ - b.instructions < deadline_ || it_left) return;
-    cycles_ -= b.instructions;
-  } else {
-    // Without one the block runs to its end first; the run stops at the
-    // next block boundary, which must not lie inside an IT block.
-    if (b.ends_in_it || it_left > b.instructions) return;
-  }
-  uc_emu_stop(uc_);
+  if (reg(UC_ARM_REG_ITSTATE) & 0xF) return;
+  cycles_ -= b.instructions;
+  if (trap_ == Trap::kNone) trap_ = Trap::kStop;
+  trap_to(addr);
 }
 
 void Simulator::Impl::take_snapshot(Snapshot& s, bool with_fp) {
@@ -1143,7 +1136,7 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
         return;
       }
       enter_exception(target, trap_pc_);
-    } else if (trap_ == Trap::kSemihostExit) {
+    } else if (trap_ == Trap::kSemihostExit || trap_ == Trap::kStop) {
       set_reg(UC_ARM_REG_PC, trap_pc_ | 1);
     }
     return;
