@@ -22,65 +22,70 @@ constexpr uint32_t kScsBase = 0xE000E000;
 constexpr uint32_t kScsSize = 0x1000;
 
 // The peripheral windows of the chip, by bus. Every other address in the
-// peripheral regions has nothing behind it.
+// peripheral regions has nothing behind it. A window with a clock enable
+// bit in RCC reads 0 and drops writes while that bit is 0.
+enum class ClockBus : uint8_t { kNone, kAhb1, kAhb2, kApb1, kApb2 };
+
 struct PeripheralWindow {
   const char* name;
   uint32_t base;
   uint32_t size;
+  ClockBus bus;        // RCC enable register (kNone: always clocked)
+  uint8_t enable_bit;  // bit in it
 };
 
 constexpr PeripheralWindow kPeripheralWindows[] = {
     // APB1
-    {"TIM2", 0x40000000, 0x400},
-    {"TIM3", 0x40000400, 0x400},
-    {"TIM4", 0x40000800, 0x400},
-    {"TIM5", 0x40000C00, 0x400},
-    {"RTC", 0x40002800, 0x400},
-    {"WWDG", 0x40002C00, 0x400},
-    {"IWDG", 0x40003000, 0x400},
-    {"I2S2ext", 0x40003400, 0x400},
-    {"SPI2", 0x40003800, 0x400},
-    {"SPI3", 0x40003C00, 0x400},
-    {"I2S3ext", 0x40004000, 0x400},
-    {"USART2", 0x40004400, 0x400},
-    {"I2C1", 0x40005400, 0x400},
-    {"I2C2", 0x40005800, 0x400},
-    {"I2C3", 0x40005C00, 0x400},
-    {"PWR", 0x40007000, 0x400},
+    {"TIM2", 0x40000000, 0x400, ClockBus::kApb1, 0},
+    {"TIM3", 0x40000400, 0x400, ClockBus::kApb1, 1},
+    {"TIM4", 0x40000800, 0x400, ClockBus::kApb1, 2},
+    {"TIM5", 0x40000C00, 0x400, ClockBus::kApb1, 3},
+    {"RTC", 0x40002800, 0x400, ClockBus::kNone, 0},
+    {"WWDG", 0x40002C00, 0x400, ClockBus::kApb1, 11},
+    {"IWDG", 0x40003000, 0x400, ClockBus::kNone, 0},
+    {"I2S2ext", 0x40003400, 0x400, ClockBus::kApb1, 14},
+    {"SPI2", 0x40003800, 0x400, ClockBus::kApb1, 14},
+    {"SPI3", 0x40003C00, 0x400, ClockBus::kApb1, 15},
+    {"I2S3ext", 0x40004000, 0x400, ClockBus::kApb1, 15},
+    {"USART2", 0x40004400, 0x400, ClockBus::kApb1, 17},
+    {"I2C1", 0x40005400, 0x400, ClockBus::kApb1, 21},
+    {"I2C2", 0x40005800, 0x400, ClockBus::kApb1, 22},
+    {"I2C3", 0x40005C00, 0x400, ClockBus::kApb1, 23},
+    {"PWR", 0x40007000, 0x400, ClockBus::kApb1, 28},
     // APB2
-    {"TIM1", 0x40010000, 0x400},
-    {"USART1", 0x40011000, 0x400},
-    {"USART6", 0x40011400, 0x400},
-    {"ADC1", 0x40012000, 0x400},
-    {"SDIO", 0x40012C00, 0x400},
-    {"SPI1", 0x40013000, 0x400},
-    {"SPI4", 0x40013400, 0x400},
-    {"SYSCFG", 0x40013800, 0x400},
-    {"EXTI", 0x40013C00, 0x400},
-    {"TIM9", 0x40014000, 0x400},
-    {"TIM10", 0x40014400, 0x400},
-    {"TIM11", 0x40014800, 0x400},
-    {"SPI5", 0x40015000, 0x400},
+    {"TIM1", 0x40010000, 0x400, ClockBus::kApb2, 0},
+    {"USART1", 0x40011000, 0x400, ClockBus::kApb2, 4},
+    {"USART6", 0x40011400, 0x400, ClockBus::kApb2, 5},
+    {"ADC1", 0x40012000, 0x400, ClockBus::kApb2, 8},
+    {"SDIO", 0x40012C00, 0x400, ClockBus::kApb2, 11},
+    {"SPI1", 0x40013000, 0x400, ClockBus::kApb2, 12},
+    {"SPI4", 0x40013400, 0x400, ClockBus::kApb2, 13},
+    {"SYSCFG", 0x40013800, 0x400, ClockBus::kApb2, 14},
+    {"EXTI", 0x40013C00, 0x400, ClockBus::kNone, 0},
+    {"TIM9", 0x40014000, 0x400, ClockBus::kApb2, 16},
+    {"TIM10", 0x40014400, 0x400, ClockBus::kApb2, 17},
+    {"TIM11", 0x40014800, 0x400, ClockBus::kApb2, 18},
+    {"SPI5", 0x40015000, 0x400, ClockBus::kApb2, 20},
     // AHB1
-    {"GPIOA", 0x40020000, 0x400},
-    {"GPIOB", 0x40020400, 0x400},
-    {"GPIOC", 0x40020800, 0x400},
-    {"GPIOD", 0x40020C00, 0x400},
-    {"GPIOE", 0x40021000, 0x400},
-    {"GPIOH", 0x40021C00, 0x400},
-    {"CRC", 0x40023000, 0x400},
-    {"RCC", 0x40023800, 0x400},
-    {"FLASH", 0x40023C00, 0x400},
-    {"DMA1", 0x40026000, 0x400},
-    {"DMA2", 0x40026400, 0x400},
+    {"GPIOA", 0x40020000, 0x400, ClockBus::kAhb1, 0},
+    {"GPIOB", 0x40020400, 0x400, ClockBus::kAhb1, 1},
+    {"GPIOC", 0x40020800, 0x400, ClockBus::kAhb1, 2},
+    {"GPIOD", 0x40020C00, 0x400, ClockBus::kAhb1, 3},
+    {"GPIOE", 0x40021000, 0x400, ClockBus::kAhb1, 4},
+    {"GPIOH", 0x40021C00, 0x400, ClockBus::kAhb1, 7},
+    {"CRC", 0x40023000, 0x400, ClockBus::kAhb1, 12},
+    {"RCC", 0x40023800, 0x400, ClockBus::kNone, 0},
+    {"FLASH", 0x40023C00, 0x400, ClockBus::kNone, 0},
+    {"DMA1", 0x40026000, 0x400, ClockBus::kAhb1, 21},
+    {"DMA2", 0x40026400, 0x400, ClockBus::kAhb1, 22},
     // AHB2
-    {"USB_OTG_FS", 0x50000000, 0x40000},
+    {"USB_OTG_FS", 0x50000000, 0x40000, ClockBus::kAhb2, 7},
     // Private peripheral bus, besides the System Control Space
-    {"ITM", 0xE0000000, 0x1000},
-    {"DWT", 0xE0001000, 0x1000},
-    {"FPB", 0xE0002000, 0x1000},
-    {"TPIU", 0xE0040000, 0x1000},
-    {"DBGMCU", 0xE0042000, 0x400},
+    {"ITM", 0xE0000000, 0x1000, ClockBus::kNone, 0},
+    {"DWT", 0xE0001000, 0x1000, ClockBus::kNone, 0},
+    {"FPB", 0xE0002000, 0x1000, ClockBus::kNone, 0},
+    {"TPIU", 0xE0040000, 0x1000, ClockBus::kNone, 0},
+    {"DBGMCU", 0xE0042000, 0x400, ClockBus::kNone, 0},
 };
 
 }  // namespace f411

@@ -24,12 +24,18 @@
 #include <thread>
 #include <unordered_map>
 
+#include "devices/exti.h"
 #include "devices/flash_if.h"
+#include "devices/gpio.h"
+#include "devices/i2c.h"
+#include "devices/nucleo_board.h"
 #include "devices/nvic.h"
 #include "devices/pwr.h"
 #include "devices/rcc.h"
 #include "devices/scb.h"
+#include "devices/syscfg.h"
 #include "devices/systick.h"
+#include "devices/timer.h"
 #include "devices/unimplemented.h"
 #include "devices/usart.h"
 #include "elf_image.h"
@@ -73,6 +79,8 @@ struct Simulator::Impl final : Soc {
     uint32_t base;
     uint32_t size;
     const char* name;
+    ClockBus bus;  // RCC clock enable, kNone when always clocked
+    uint8_t enable_bit;
   };
 
   // What ended the last emulation run besides a plain stop.
@@ -145,6 +153,16 @@ struct Simulator::Impl final : Soc {
   bool read_mem32(uint32_t addr, uint32_t& v) const;
   bool write_mem32(uint32_t addr, uint32_t v);
   Window* window_at(uint32_t addr);
+  bool clocked(const Window& w) const {
+    switch (w.bus) {
+      case ClockBus::kNone: return true;
+      case ClockBus::kAhb1: return rcc_.clock_enabled(Rcc::Bus::kAhb1, w.enable_bit);
+      case ClockBus::kAhb2: return rcc_.clock_enabled(Rcc::Bus::kAhb2, w.enable_bit);
+      case ClockBus::kApb1: return rcc_.clock_enabled(Rcc::Bus::kApb1, w.enable_bit);
+      case ClockBus::kApb2: return rcc_.clock_enabled(Rcc::Bus::kApb2, w.enable_bit);
+    }
+    return true;
+  }
 
   // ---- exceptions ----
   int execution_priority();
@@ -198,6 +216,13 @@ struct Simulator::Impl final : Soc {
   FlashInterface flash_if_;
   Pwr pwr_;
   Usart usart2_;
+  Gpio gpioa_, gpiob_, gpioc_, gpioh_;
+  Syscfg syscfg_;
+  Exti exti_;
+  I2c i2c1_;
+  Timer tim5_;
+  NucleoBoard board_;
+  bool console_cut_reported_ = false;
   std::vector<std::unique_ptr<Unimplemented>> unimplemented_;
   std::vector<Device*> devices_;             // every device, for events and dumps
   std::vector<std::unique_ptr<Window>> windows_;  // sorted by base
@@ -286,6 +311,7 @@ uint64_t mmio_read(uc_engine*, uint64_t offset, unsigned size, void* user) {
   const uint64_t now = s.now_ps();
   s.service(now);
   ++s.mmio_reads_;
+  if (!s.clocked(*w)) return 0;  // a gated peripheral reads as zero
   const uint32_t off = static_cast<uint32_t>(offset);
   Device* d = w->device;
   if (!d) {  // System Control Space: SysTick, NVIC or SCB by offset
@@ -302,6 +328,7 @@ void mmio_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void
   Simulator::Impl& s = *w->impl;
   s.service(s.now_ps());
   ++s.volatile_reads_;  // a write changes device state: the loop is not idle
+  if (!s.clocked(*w)) return;  // a gated peripheral loses writes
   const uint32_t off = static_cast<uint32_t>(offset);
   Device* d = w->device;
   if (!d) {
@@ -382,7 +409,16 @@ Simulator::Impl::Impl(const std::string& path)
       rcc_(*this),
       flash_if_(*this),
       pwr_(*this),
-      usart2_(*this, "USART2", true) {
+      usart2_(*this, "USART2", true),
+      gpioa_(*this, "GPIOA", 'A'),
+      gpiob_(*this, "GPIOB", 'B'),
+      gpioc_(*this, "GPIOC", 'C'),
+      gpioh_(*this, "GPIOH", 'H'),
+      syscfg_(*this),
+      exti_(*this, syscfg_),
+      i2c1_(*this, "I2C1", 31, 32),
+      tim5_(*this, "TIM5", true, 50),
+      board_(*this, gpioa_, gpioc_, usart2_) {
   for (const ElfSegment& seg : elf_.segments) {
     if (seg.paddr >= kFlashBase && seg.paddr + seg.bytes.size() <= kFlashBase + kFlashSize) {
       std::memcpy(&flash_[seg.paddr - kFlashBase], seg.bytes.data(), seg.bytes.size());
@@ -407,25 +443,27 @@ Simulator::Impl::Impl(const std::string& path)
   uc_mmio_map(uc_, kPeriphBitBand, kPeriphBitBandSpan * 32, bitband_periph_read, this,
               bitband_periph_write, this);
 
-  devices_ = {&nvic_, &scb_, &systick_, &rcc_, &flash_if_, &pwr_, &usart2_};
+  devices_ = {&nvic_,  &scb_,   &systick_, &rcc_,   &flash_if_, &pwr_,  &usart2_, &gpioa_,
+              &gpiob_, &gpioc_, &gpioh_,   &syscfg_, &exti_,     &i2c1_, &tim5_,   &board_};
+  // Pin levels reach EXTI through the line routing in SYSCFG.
+  for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpioh_})
+    g->on_input_change = [this, g](int pin, bool level) { exti_.input(g->port(), pin, level); };
   for (const PeripheralWindow& pw : kPeripheralWindows) {
     Device* d = nullptr;
-    const std::string name = pw.name;
-    if (name == "RCC") d = &rcc_;
-    else if (name == "FLASH") d = &flash_if_;
-    else if (name == "PWR") d = &pwr_;
-    else if (name == "USART2") d = &usart2_;
-    else {
+    for (Device* m : devices_)
+      if (std::string(m->name()) == pw.name) d = m;
+    if (!d) {
       unimplemented_.push_back(std::make_unique<Unimplemented>(*this, pw.name));
       d = unimplemented_.back().get();
     }
-    windows_.push_back(std::make_unique<Window>(Window{this, d, pw.base, pw.size, pw.name}));
+    windows_.push_back(
+        std::make_unique<Window>(Window{this, d, pw.base, pw.size, pw.name, pw.bus, pw.enable_bit}));
     Window* w = windows_.back().get();
     uc_mmio_map(uc_, pw.base, pw.size, mmio_read, w, mmio_write, w);
   }
   std::sort(windows_.begin(), windows_.end(),
             [](const auto& a, const auto& b) { return a->base < b->base; });
-  scs_window_ = Window{this, nullptr, kScsBase, kScsSize, "SCS"};
+  scs_window_ = Window{this, nullptr, kScsBase, kScsSize, "SCS", ClockBus::kNone, 0};
   uc_mmio_map(uc_, kScsBase, kScsSize, mmio_read, &scs_window_, mmio_write, &scs_window_);
 
   scb_.current_exception = [this] { return ipsr_; };
@@ -535,6 +573,14 @@ void Simulator::Impl::service(uint64_t now) {
 }
 
 void Simulator::Impl::console_byte(uint8_t byte) {
+  if (!board_.console_connected()) {
+    // The probe's serial bridge only sees TX through PA2's alternate function.
+    if (!console_cut_reported_) {
+      console_cut_reported_ = true;
+      report("console output lost: PA2 is not in alternate function 7 (USART2_TX)");
+    }
+    return;
+  }
   const uint64_t t_ns = now_ps() / kPsPerNs;
   console_.push_back(static_cast<char>(byte));
   if (console_sink_) console_sink_(t_ns, byte);

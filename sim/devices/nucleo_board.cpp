@@ -1,0 +1,77 @@
+#include "devices/nucleo_board.h"
+
+#include <algorithm>
+
+namespace f411 {
+
+namespace {
+constexpr int kLedPin = 5;      // PA5, LD2
+constexpr int kButtonPin = 13;  // PC13, B1
+constexpr int kTxPin = 2, kRxPin = 3;
+constexpr int kUsart2Af = 7;
+}  // namespace
+
+NucleoBoard::NucleoBoard(Soc& soc, Gpio& gpioa, Gpio& gpioc, Usart& usart2)
+    : Device(soc, "BOARD"), gpioa_(gpioa), gpioc_(gpioc), usart2_(usart2) {
+  gpioa_.on_output_change = [this](int pin, bool level) {
+    if (pin != kLedPin || level == led_) return;
+    led_ = level;
+    led_events_.push_back({soc_.now_ps(), level});
+  };
+}
+
+void NucleoBoard::reset() {
+  // The board's pull-up holds B1's line high while it is released.
+  gpioc_.set_external(kButtonPin, true);
+  led_ = false;
+}
+
+void NucleoBoard::press_button(uint64_t at_ps, uint64_t duration_ps) {
+  button_.emplace_back(at_ps, true);
+  button_.emplace_back(at_ps + duration_ps, false);
+  std::stable_sort(button_.begin() + static_cast<long>(button_next_), button_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  soc_.reschedule();
+}
+
+void NucleoBoard::send(uint64_t at_ps, const std::vector<uint8_t>& bytes) {
+  for (uint8_t b : bytes) rx_.emplace_back(at_ps, b);
+  soc_.reschedule();
+}
+
+bool NucleoBoard::console_connected() const {
+  return gpioa_.alternate_function(kTxPin) == kUsart2Af;
+}
+
+uint64_t NucleoBoard::next_event_ps() const {
+  uint64_t t = kNever;
+  if (button_next_ < button_.size()) t = button_[button_next_].first;
+  if (!rx_.empty()) {
+    // A byte is complete one frame after it starts.
+    const uint64_t start = std::max(rx_.front().first, rx_free_ps_);
+    t = std::min(t, start + kTerminalFramePs);
+  }
+  return t;
+}
+
+void NucleoBoard::run_until(uint64_t now) {
+  while (button_next_ < button_.size() && button_[button_next_].first <= now) {
+    gpioc_.set_external(kButtonPin, !button_[button_next_].second);
+    ++button_next_;
+  }
+  while (!rx_.empty()) {
+    const uint64_t end = std::max(rx_.front().first, rx_free_ps_) + kTerminalFramePs;
+    if (end > now) break;
+    const uint8_t byte = rx_.front().second;
+    rx_.pop_front();
+    rx_free_ps_ = end;
+    if (gpioa_.alternate_function(kRxPin) == kUsart2Af) {
+      usart2_.receive(byte);
+    } else if (!rx_reported_) {
+      rx_reported_ = true;
+      soc_.report("console input lost: PA3 is not in alternate function 7 (USART2_RX)");
+    }
+  }
+}
+
+}  // namespace f411

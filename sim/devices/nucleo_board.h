@@ -1,0 +1,59 @@
+// The NUCLEO-F411RE around the chip: the user button B1 on PC13 (pulled up
+// on the board, low while pressed), the green LED LD2 on PA5, and the
+// ST-LINK's virtual COM port wired to USART2 on PA2 (TX) and PA3 (RX). The
+// probe's serial bridge sees the TX line only while PA2 is in alternate
+// function 7, and drives RX only into PA3 in alternate function 7.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "devices/gpio.h"
+#include "devices/usart.h"
+
+namespace f411 {
+
+class NucleoBoard : public Device {
+ public:
+  NucleoBoard(Soc& soc, Gpio& gpioa, Gpio& gpioc, Usart& usart2);
+
+  void reset() override;
+  uint32_t read(uint32_t, unsigned) override { return 0; }
+  void write(uint32_t, uint32_t, unsigned) override {}
+  uint64_t next_event_ps() const override;
+  void run_until(uint64_t now_ps) override;
+  void dump(RegisterDump&) const override {}
+
+  // B1 held down from `at` for `duration`.
+  void press_button(uint64_t at_ps, uint64_t duration_ps);
+  // Bytes a terminal sends to the board from `at` on, back to back.
+  void send(uint64_t at_ps, const std::vector<uint8_t>& bytes);
+  // Whether the probe sees USART2's transmit line (PA2 in AF7).
+  bool console_connected() const;
+
+  struct LedEvent {
+    uint64_t time_ps;
+    bool on;
+  };
+  const std::vector<LedEvent>& led_events() const { return led_events_; }
+  bool led() const { return led_; }
+
+  // The terminal's line speed: 115200 baud, 8N1, 10 bits per byte.
+  static constexpr uint64_t kTerminalFramePs = 10 * kPsPerS / 115200;
+
+ private:
+  Gpio& gpioa_;
+  Gpio& gpioc_;
+  Usart& usart2_;
+  std::vector<std::pair<uint64_t, bool>> button_;  // (time, pressed), by time
+  std::size_t button_next_ = 0;
+  std::deque<std::pair<uint64_t, uint8_t>> rx_;  // (earliest time, byte)
+  uint64_t rx_free_ps_ = 0;                      // end of the last frame sent
+  bool rx_reported_ = false;
+  bool led_ = false;
+  std::vector<LedEvent> led_events_;
+};
+
+}  // namespace f411
