@@ -1,6 +1,8 @@
 // f411sim: runs a firmware ELF on the simulated STM32F411RE board.
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdio>
+#include <optional>
 #include <fstream>
 #include <iostream>
 
@@ -15,6 +17,35 @@ int fail(const std::string& message) {
   return kExitBadInput;
 }
 
+// Text with C escapes (\n \r \t \\ \xHH) as bytes; nullopt when malformed.
+std::optional<std::string> unescape(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (++i >= text.size()) return std::nullopt;
+    switch (text[i]) {
+      case 'n': out.push_back('\n'); break;
+      case 'r': out.push_back('\r'); break;
+      case 't': out.push_back('\t'); break;
+      case '\\': out.push_back('\\'); break;
+      case 'x': {
+        const std::string hex = text.substr(i + 1, 2);
+        if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(hex[1])))
+          return std::nullopt;
+        out.push_back(static_cast<char>(std::stoi(hex, nullptr, 16)));
+        i += 2;
+        break;
+      }
+      default: return std::nullopt;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -22,7 +53,8 @@ int main(int argc, char** argv) {
   std::string elf, time_text, console_log, state_file;
   uint64_t lines = 0;
   bool quiet = false, realtime = false;
-  std::vector<std::string> reads;
+  std::vector<std::string> reads, presses, faults, profiles, uart_inputs;
+  bool pty = false;
   app.add_option("FIRMWARE", elf, "firmware ELF, as it would be flashed")->required();
   app.add_flag("--quiet", quiet, "do not copy the console to stdout");
   app.add_option("--time", time_text, "stop after this much simulated time (250ms, 2.5s, 10us)");
@@ -31,6 +63,15 @@ int main(int argc, char** argv) {
   app.add_option("--console-log", console_log, "write 'T_NS 0xHH' per console byte to FILE");
   app.add_option("--state", state_file, "write the final state as JSON to FILE");
   app.add_option("--read", reads, "report the 32-bit value at SYMBOL in the state (repeatable)");
+  app.add_option("--press-button", presses, "press B1 at AT for FOR (default 50ms): AT[:FOR]");
+  app.add_option("--uart-input", uart_inputs,
+                 "send bytes to USART2 RX from AT at 115200 baud: AT:TEXT (escapes \\n \\r \\xHH)");
+  app.add_option("--fault", faults,
+                 "make the chip misbehave: hsi-not-ready, pll-no-lock, clock-switch-stuck, "
+                 "vos-not-ready (repeatable)");
+  app.add_flag("--pty", pty, "also offer USART2 on a pseudo-terminal (path printed on stderr)");
+  app.add_option("--profile", profiles,
+                 "count calls and instructions per call of FUNCTION (repeatable)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -57,6 +98,37 @@ int main(int argc, char** argv) {
   }
   for (const std::string& name : reads)
     if (!sim->symbol(name)) return fail("--read: no symbol '" + name + "' in " + elf);
+  for (const std::string& p : presses) {
+    const auto colon = p.find(':');
+    const auto at = f411::parse_duration(p.substr(0, colon));
+    const auto len = colon == std::string::npos ? f411::parse_duration("50ms")
+                                                : f411::parse_duration(p.substr(colon + 1));
+    if (!at || !len) return fail("--press-button: malformed '" + p + "' (use AT[:FOR], e.g. 20ms:50ms)");
+    sim->press_button(*at, *len);
+  }
+  for (const std::string& u : uart_inputs) {
+    const auto colon = u.find(':');
+    const auto at = colon == std::string::npos ? std::nullopt : f411::parse_duration(u.substr(0, colon));
+    const auto bytes = colon == std::string::npos ? std::nullopt : unescape(u.substr(colon + 1));
+    if (!at || !bytes) return fail("--uart-input: malformed '" + u + "' (use AT:TEXT, e.g. 10ms:hi\\r)");
+    sim->send_console(*at, *bytes);
+  }
+  for (const std::string& f : faults) {
+    if (!sim->inject_fault(f)) {
+      std::string names;
+      for (const auto& n : f411::Simulator::fault_names()) names += (names.empty() ? "" : ", ") + n;
+      return fail("--fault: unknown fault '" + f + "' (known: " + names + ")");
+    }
+  }
+  for (const std::string& fn : profiles)
+    if (!sim->profile(fn)) return fail("--profile: no function '" + fn + "' in " + elf);
+  if (pty) {
+    try {
+      std::cerr << "f411sim: USART2 on " << sim->open_pty() << std::endl;
+    } catch (const std::exception& e) {
+      return fail(std::string("--pty: ") + e.what());
+    }
+  }
 
   std::ofstream log;
   if (!console_log.empty()) {
@@ -91,6 +163,12 @@ int main(int argc, char** argv) {
   if (!state_file.empty()) {
     std::ofstream out(state_file);
     out << sim->state_json(reads) << "\n";
+  }
+  for (const auto& p : sim->profile_results()) {
+    std::fprintf(stderr, "f411sim: profile %s: %llu calls, instructions per call min %llu median %llu max %llu\n",
+                 p.function.c_str(), static_cast<unsigned long long>(p.calls),
+                 static_cast<unsigned long long>(p.min), static_cast<unsigned long long>(p.median),
+                 static_cast<unsigned long long>(p.max));
   }
   switch (result.reason) {
     case f411::StopReason::kHalted: {

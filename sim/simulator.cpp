@@ -11,7 +11,10 @@
 
 #include "simulator.h"
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unicorn/unicorn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -187,7 +190,7 @@ struct Simulator::Impl final : Soc {
   BlockEntry& block_entry(uint32_t addr, uint32_t size);
   void on_block(uint32_t addr, uint32_t size);
   void on_code(uint32_t addr);
-  void deadline_passed(uint32_t addr, const thumb::BlockInfo& b);
+  bool deadline_passed(uint32_t addr, const thumb::BlockInfo& b);
   void idle_step(uint32_t addr, BlockEntry& e);
   void start_pass(const thumb::BlockInfo& b, uint32_t misses);
   void on_interrupt(uint32_t intno);
@@ -199,6 +202,27 @@ struct Simulator::Impl final : Soc {
   }
   RunResult run(const RunLimits& limits);
   void run_slice(const RunLimits& limits);
+
+  // Profiling.
+  struct ProfiledFunction {
+    std::string name;
+    uint32_t start = 0;
+    std::vector<uint64_t> calls;  // instructions per completed call
+  };
+  struct ProfileFrame {
+    std::size_t function;
+    uint32_t return_addr, sp;
+    uint64_t start_cycles, start_handler_cycles;
+    bool in_handler;
+  };
+  void profile_step(uint32_t addr, uint32_t instructions);
+  std::vector<ProfiledFunction> profiled_;
+  std::vector<ProfileFrame> profile_stack_;
+  uint64_t handler_cycles_ = 0;  // cycles spent with an exception active
+
+  // Pseudo-terminal for USART2.
+  int pty_master_ = -1, pty_slave_ = -1;
+  void poll_pty();
 
   RegisterDump all_registers() const;
   nlohmann::json state(const std::vector<std::string>& symbols) const;
@@ -299,6 +323,9 @@ struct Simulator::Impl final : Soc {
   std::function<void(uint64_t, uint8_t)> console_sink_;
   std::function<void(const std::string&)> semihost_sink_;
 };
+
+std::vector<Simulator::ProfileEntry> profile_summary(
+    const std::vector<Simulator::Impl::ProfiledFunction>& functions);
 
 // ---------------------------------------------------------------------------
 // Hooks (C callbacks into the board)
@@ -485,6 +512,8 @@ Simulator::Impl::Impl(const std::string& path)
 
 Simulator::Impl::~Impl() {
   if (uc_) uc_close(uc_);
+  if (pty_master_ >= 0) close(pty_master_);
+  if (pty_slave_ >= 0) close(pty_slave_);
 }
 
 void Simulator::Impl::reset() {
@@ -584,6 +613,10 @@ void Simulator::Impl::console_byte(uint8_t byte) {
   const uint64_t t_ns = now_ps() / kPsPerNs;
   console_.push_back(static_cast<char>(byte));
   if (console_sink_) console_sink_(t_ns, byte);
+  if (pty_master_ >= 0) {
+    const ssize_t ignored = ::write(pty_master_, &byte, 1);  // a full terminal drops bytes
+    (void)ignored;
+  }
   if (byte == '\n') {
     ++lines_;
     if (line_limit_ && lines_ >= line_limit_) force_stop();
@@ -883,21 +916,24 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     if (!n) masked_pending_ = false;
     else if (nvic_.group_priority(nvic_.priority(n)) < execution_priority()) deadline_ = 0;
   }
-  if (cycles_ >= deadline_) deadline_passed(addr, b);
-  else if (!code_mode_) idle_step(addr, e);
+  if (cycles_ >= deadline_ && deadline_passed(addr, b)) return;
+  if (ipsr_) handler_cycles_ += b.instructions;
+  if (!profiled_.empty()) profile_step(addr, b.instructions);
+  if (!code_mode_ && cycles_ < deadline_) idle_step(addr, e);
 }
 
-void Simulator::Impl::deadline_passed(uint32_t addr, const thumb::BlockInfo& b) {
+bool Simulator::Impl::deadline_passed(uint32_t addr, const thumb::BlockInfo& b) {
   // Stop before the first block that starts at or after the deadline, so a
   // block that straddles it still runs and every run makes progress. The
   // stop sends the PC to the trap address: the block does not run, and is
   // counted again when the run resumes at its start.
-  if (cycles_ - b.instructions < deadline_) return;
+  if (cycles_ - b.instructions < deadline_) return false;
   // Never stop inside an IT block: a resumed run would lose its conditions.
-  if (reg(UC_ARM_REG_ITSTATE) & 0xF) return;
+  if (reg(UC_ARM_REG_ITSTATE) & 0xF) return false;
   cycles_ -= b.instructions;
   if (trap_ == Trap::kNone) trap_ = Trap::kStop;
   trap_to(addr);
+  return true;
 }
 
 void Simulator::Impl::take_snapshot(Snapshot& s, bool with_fp) {
@@ -1127,12 +1163,40 @@ void Simulator::Impl::semihost(uint32_t pc) {
 }
 
 // ---------------------------------------------------------------------------
+// Profiling and the pseudo-terminal
+
+void Simulator::Impl::profile_step(uint32_t addr, uint32_t instructions) {
+  const uint64_t before = cycles_ - instructions;  // this block is not part of a call ending here
+  while (!profile_stack_.empty() && addr == profile_stack_.back().return_addr) {
+    const ProfileFrame& f = profile_stack_.back();
+    if (reg(UC_ARM_REG_SP) < f.sp) break;  // a deeper, recursive call returning
+    uint64_t n = before - f.start_cycles;
+    if (!f.in_handler) n -= handler_cycles_ - f.start_handler_cycles;
+    profiled_[f.function].calls.push_back(n);
+    profile_stack_.pop_back();
+  }
+  for (std::size_t i = 0; i < profiled_.size(); ++i) {
+    if (profiled_[i].start != addr) continue;
+    profile_stack_.push_back({i, reg(UC_ARM_REG_LR) & ~1u, reg(UC_ARM_REG_SP), before,
+                              handler_cycles_, ipsr_ != 0});
+  }
+}
+
+void Simulator::Impl::poll_pty() {
+  if (pty_master_ < 0) return;
+  uint8_t buf[256];
+  const ssize_t n = ::read(pty_master_, buf, sizeof buf);
+  if (n > 0) board_.send(now_ps(), std::vector<uint8_t>(buf, buf + n));
+}
+
+// ---------------------------------------------------------------------------
 // The run loop
 
 void Simulator::Impl::run_slice(const RunLimits& limits) {
   const uint64_t now = now_ps();
   uint64_t until = std::min(next_device_event(), limits.time_ps);
-  if (limits.realtime) until = std::min(until, now + 10 * kPsPerMs);
+  if (limits.realtime || pty_master_ >= 0) until = std::min(until, now + 10 * kPsPerMs);
+  poll_pty();
   deadline_ = cycle_of_time(until);
   if (deadline_ != kNever && deadline_ <= cycles_) deadline_ = cycles_ + 1;
   if (limits.slice_cycles) deadline_ = std::min(deadline_, cycles_ + limits.slice_cycles);
@@ -1303,6 +1367,18 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
   for (const auto& [name, value] : all_registers()) regs[name] = hex32(value);
   j["registers"] = regs;
   j["faults_seen"] = faults_seen_;
+  j["led"] = board_.led();
+  nlohmann::json leds = nlohmann::json::array();
+  for (const auto& e : board_.led_events())
+    leds.push_back({{"time_ns", e.time_ps / kPsPerNs}, {"on", e.on}});
+  j["led_events"] = leds;
+  if (!profiled_.empty()) {
+    nlohmann::json prof = nlohmann::json::array();
+    for (const ProfileEntry& p : profile_summary(profiled_))
+      prof.push_back({{"function", p.function}, {"calls", p.calls}, {"min", p.min},
+                      {"median", p.median}, {"max", p.max}});
+    j["profile"] = prof;
+  }
   return j;
 }
 
@@ -1354,6 +1430,92 @@ std::optional<uint32_t> Simulator::register_value(const std::string& name) const
 }
 std::string Simulator::state_json(const std::vector<std::string>& symbols) const {
   return impl_->state(symbols).dump(2);
+}
+
+void Simulator::press_button(uint64_t at_ps, uint64_t duration_ps) {
+  impl_->board_.press_button(at_ps, duration_ps);
+}
+void Simulator::send_console(uint64_t at_ps, const std::string& bytes) {
+  impl_->board_.send(at_ps, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+bool Simulator::led() const { return impl_->board_.led(); }
+std::vector<Simulator::LedEvent> Simulator::led_events() const {
+  std::vector<LedEvent> out;
+  for (const auto& e : impl_->board_.led_events()) out.push_back({e.time_ps / kPsPerNs, e.on});
+  return out;
+}
+
+std::string Simulator::open_pty() {
+  Impl& s = *impl_;
+  if (s.pty_master_ >= 0) return ptsname(s.pty_master_);
+  const int m = posix_openpt(O_RDWR | O_NOCTTY);
+  if (m < 0 || grantpt(m) != 0 || unlockpt(m) != 0) {
+    if (m >= 0) close(m);
+    throw std::runtime_error("cannot open a pseudo-terminal");
+  }
+  const std::string path = ptsname(m);
+  // Keep the terminal side open and raw, so bytes pass unchanged and the
+  // board side works before and between clients.
+  const int sl = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+  if (sl >= 0) {
+    termios t{};
+    if (tcgetattr(sl, &t) == 0) {
+      cfmakeraw(&t);
+      tcsetattr(sl, TCSANOW, &t);
+    }
+  }
+  fcntl(m, F_SETFL, fcntl(m, F_GETFL) | O_NONBLOCK);
+  s.pty_master_ = m;
+  s.pty_slave_ = sl;
+  return path;
+}
+
+const std::vector<std::string>& Simulator::fault_names() {
+  static const std::vector<std::string> names = {"hsi-not-ready", "pll-no-lock",
+                                                 "clock-switch-stuck", "vos-not-ready"};
+  return names;
+}
+
+bool Simulator::inject_fault(const std::string& name) {
+  Impl& s = *impl_;
+  if (name == "hsi-not-ready") s.rcc_.inject_fault(RccFault::kHsiNotReady);
+  else if (name == "pll-no-lock") s.rcc_.inject_fault(RccFault::kPllNoLock);
+  else if (name == "clock-switch-stuck") s.rcc_.inject_fault(RccFault::kClockSwitchStuck);
+  else if (name == "vos-not-ready") s.pwr_.inject_fault_vos_not_ready();
+  else return false;
+  s.force_stop();
+  return true;
+}
+
+bool Simulator::profile(const std::string& function) {
+  uint32_t start = 0, size = 0;
+  if (!impl_->elf_.find_function(function, start, size)) return false;
+  impl_->profiled_.push_back({function, start, {}});
+  return true;
+}
+
+std::vector<Simulator::ProfileEntry> profile_summary(
+    const std::vector<Simulator::Impl::ProfiledFunction>& functions) {
+  using ProfileEntry = Simulator::ProfileEntry;
+  std::vector<ProfileEntry> out;
+  for (const auto& f : functions) {
+    ProfileEntry e;
+    e.function = f.name;
+    e.calls = f.calls.size();
+    if (!f.calls.empty()) {
+      std::vector<uint64_t> v = f.calls;
+      std::sort(v.begin(), v.end());
+      e.min = v.front();
+      e.max = v.back();
+      e.median = v[v.size() / 2];
+    }
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<Simulator::ProfileEntry> Simulator::profile_results() const {
+  return profile_summary(impl_->profiled_);
 }
 
 }  // namespace f411

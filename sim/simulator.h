@@ -88,6 +88,39 @@ class Simulator {
   // The state report as JSON text; symbols lists names read with --read.
   std::string state_json(const std::vector<std::string>& symbols) const;
 
+  // ---- the board around the chip ----
+  // User button B1 held down from `at` for `duration`.
+  void press_button(uint64_t at_ps, uint64_t duration_ps);
+  // Bytes a terminal sends to USART2's RX line from `at` on, at 115200 8N1.
+  void send_console(uint64_t at_ps, const std::string& bytes);
+  // LED LD2 (PA5) now, and every change with its time.
+  bool led() const;
+  struct LedEvent {
+    uint64_t time_ns;
+    bool on;
+  };
+  std::vector<LedEvent> led_events() const;
+  // Offers USART2 on a pseudo-terminal as well; returns the terminal's path.
+  // Throws std::runtime_error when none can be opened.
+  std::string open_pty();
+
+  // ---- faults of the chip, for testing firmware failure paths ----
+  // One of fault_names(); false for an unknown name.
+  bool inject_fault(const std::string& name);
+  static const std::vector<std::string>& fault_names();
+
+  // ---- profiling ----
+  // Counts the calls of a function (mangled or demangled name) and the
+  // instructions of each, callees included and interrupt handlers excluded.
+  // False when the ELF has no such function.
+  bool profile(const std::string& function);
+  struct ProfileEntry {
+    std::string function;
+    uint64_t calls = 0;
+    uint64_t min = 0, median = 0, max = 0;  // instructions per call
+  };
+  std::vector<ProfileEntry> profile_results() const;
+
   struct Impl;
 
  private:
