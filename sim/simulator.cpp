@@ -174,6 +174,8 @@ struct Simulator::Impl final : Soc {
   void exception_return(uint32_t exc_return);
   // A synchronous exception (fault, SVC) raised by the instruction at pc.
   void raise_sync(int n, uint32_t return_pc, uint32_t cfsr, uint32_t hfsr = 0);
+  // Enters the handler of a synchronous exception, or escalates it.
+  void take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t hfsr, const std::string& what);
   void take_pending();
   void lockup(const std::string& why);
   void halt(uint32_t pc, const std::string& why);
@@ -982,7 +984,10 @@ void Simulator::Impl::idle_step(uint32_t addr, BlockEntry& e) {
         e.idle_misses = 0;
         const uint64_t period = cycles_ - head_cycles_;
         const bool reads_devices = mmio_reads_ != head_mmio_;
-        if (!can_be_preempted() && (!reads_devices || next_device_event() == kNever)) {
+        // A terminal on the pseudo-terminal may send at any time.
+        const bool input_possible = reads_devices && pty_master_ >= 0;
+        if (!can_be_preempted() && !input_possible &&
+            (!reads_devices || next_device_event() == kNever)) {
           halt(addr, "no progress possible: a loop that nothing can pre-empt or change");
           return;
         }
@@ -1052,31 +1057,32 @@ void Simulator::Impl::on_interrupt(uint32_t intno) {
       trap_to(pc);
       return;
     }
-    case kQemuUdef:
-      raise_sync(kExcUsageFault, pc, Scb::kUndefInstr);
-      break;
-    case kQemuNocp:
-      raise_sync(kExcUsageFault, pc, Scb::kNoCp);
-      break;
-    case kQemuInvState:
-      raise_sync(kExcUsageFault, pc, Scb::kInvState);
-      break;
-    case kQemuUnaligned:
-      raise_sync(kExcUsageFault, pc, Scb::kUnaligned);
-      break;
-    case kQemuDivByZero:
-      raise_sync(kExcUsageFault, pc, Scb::kDivByZero);
-      break;
-    case kQemuPrefetchAbort:
-      raise_sync(kExcBusFault, pc, Scb::kIbusErr);
-      break;
-    case kQemuDataAbort:
-      raise_sync(kExcBusFault, pc, Scb::kPreciseErr);
-      break;
     default:
-      report("unexpected CPU exception " + std::to_string(intno) + " at " + hex32(pc));
-      raise_sync(kExcHardFault, pc, 0, 0);
       break;
+  }
+  // Faults the emulator raises itself, with the fault status they record.
+  static const struct {
+    uint32_t intno;
+    int exception;
+    uint32_t cfsr;
+  } kCpuFaults[] = {
+      {kQemuUdef, kExcUsageFault, Scb::kUndefInstr},
+      {kQemuNocp, kExcUsageFault, Scb::kNoCp},
+      {kQemuInvState, kExcUsageFault, Scb::kInvState},
+      {kQemuUnaligned, kExcUsageFault, Scb::kUnaligned},
+      {kQemuDivByZero, kExcUsageFault, Scb::kDivByZero},
+      {kQemuPrefetchAbort, kExcBusFault, Scb::kIbusErr},
+      {kQemuDataAbort, kExcBusFault, Scb::kPreciseErr},
+  };
+  bool known = false;
+  for (const auto& f : kCpuFaults) {
+    if (f.intno != intno) continue;
+    raise_sync(f.exception, pc, f.cfsr);
+    known = true;
+  }
+  if (!known) {
+    report("unexpected CPU exception " + std::to_string(intno) + " at " + hex32(pc));
+    raise_sync(kExcHardFault, pc, 0, 0);
   }
   trap_to(pc);
 }
@@ -1228,74 +1234,47 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   const uc_err err = uc_emu_start(uc_, pc | 1, kTrapAddress, 0, 0);
 
   if (err == UC_ERR_OK || trap_ != Trap::kNone) {
-    if (trap_ == Trap::kSyncException) {
-      const int exc = sync_exception_;
-      set_reg(UC_ARM_REG_PC, trap_pc_ | 1);
-      if (exc < 0) return;
-      scb_.add_cfsr(sync_cfsr_);
-      int target = exc;
-      const int exec = execution_priority();
-      if (exc != kExcHardFault &&
-          (!nvic_.enabled(exc) || nvic_.group_priority(nvic_.priority(exc)) >= exec)) {
-        target = kExcHardFault;
-        scb_.add_hfsr(Scb::kForced);
-      }
-      scb_.add_hfsr(sync_hfsr_);
-      if (target == kExcHardFault && exec <= -1) {
-        lockup("fault while in a handler of priority " + std::to_string(exec));
-        return;
-      }
-      enter_exception(target, trap_pc_);
-    } else if (trap_ == Trap::kSemihostExit || trap_ == Trap::kStop) {
-      set_reg(UC_ARM_REG_PC, trap_pc_ | 1);
-    }
+    if (trap_ != Trap::kNone && trap_ != Trap::kHalt) set_reg(UC_ARM_REG_PC, trap_pc_ | 1);
+    if (trap_ == Trap::kSyncException)
+      take_fault(sync_exception_, trap_pc_, sync_cfsr_, sync_hfsr_, "fault");
     return;
   }
-
+  const uint32_t fault_pc = reg(UC_ARM_REG_PC);
   if (unmapped_valid_ || err == UC_ERR_READ_UNMAPPED || err == UC_ERR_WRITE_UNMAPPED ||
       err == UC_ERR_FETCH_UNMAPPED || err == UC_ERR_WRITE_PROT || err == UC_ERR_FETCH_PROT) {
-    const uint32_t fault_pc = reg(UC_ARM_REG_PC);
-    uint32_t cfsr;
-    if (unmapped_type_ == UC_MEM_FETCH_UNMAPPED || unmapped_type_ == UC_MEM_FETCH_PROT ||
-        err == UC_ERR_FETCH_UNMAPPED) {
-      cfsr = Scb::kIbusErr;
-    } else {
-      cfsr = Scb::kPreciseErr | Scb::kBfarValid;
-      scb_.set_bfar(unmapped_addr_);
-    }
-    sync_exception_ = kExcBusFault;
-    sync_cfsr_ = cfsr;
-    sync_hfsr_ = 0;
-    trap_ = Trap::kSyncException;
-    trap_pc_ = fault_pc;
-    scb_.add_cfsr(cfsr);
-    int target = kExcBusFault;
-    const int exec = execution_priority();
-    if (!nvic_.enabled(kExcBusFault) || nvic_.group_priority(nvic_.priority(kExcBusFault)) >= exec) {
-      target = kExcHardFault;
-      scb_.add_hfsr(Scb::kForced);
-    }
-    if (target == kExcHardFault && exec <= -1) {
-      lockup("bus fault at " + hex32(unmapped_addr_) + " inside a fault handler");
-      return;
-    }
-    enter_exception(target, fault_pc);
+    // Nothing behind the address, or flash written: a bus error.
+    const bool fetch = unmapped_type_ == UC_MEM_FETCH_UNMAPPED ||
+                       unmapped_type_ == UC_MEM_FETCH_PROT || err == UC_ERR_FETCH_UNMAPPED;
+    if (!fetch) scb_.set_bfar(unmapped_addr_);
+    take_fault(kExcBusFault, fault_pc, fetch ? Scb::kIbusErr : Scb::kPreciseErr | Scb::kBfarValid,
+               0, "bus fault at " + hex32(unmapped_addr_));
     return;
   }
   if (err == UC_ERR_INSN_INVALID) {
-    const uint32_t fault_pc = reg(UC_ARM_REG_PC);
-    scb_.add_cfsr(Scb::kUndefInstr);
-    if (execution_priority() <= -1) {
-      lockup("undefined instruction inside a fault handler");
-      return;
-    }
-    scb_.add_hfsr(Scb::kForced);
-    enter_exception(kExcHardFault, fault_pc);
+    take_fault(kExcUsageFault, fault_pc, Scb::kUndefInstr, 0, "undefined instruction");
     return;
   }
-  report(std::string("CPU emulator stopped: ") + uc_strerror(err) + " at " +
-         hex32(reg(UC_ARM_REG_PC)));
-  halt(reg(UC_ARM_REG_PC), std::string("emulator error: ") + uc_strerror(err));
+  report(std::string("CPU emulator stopped: ") + uc_strerror(err) + " at " + hex32(fault_pc));
+  halt(fault_pc, std::string("emulator error: ") + uc_strerror(err));
+}
+
+void Simulator::Impl::take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t hfsr,
+                                 const std::string& what) {
+  scb_.add_cfsr(cfsr);
+  scb_.add_hfsr(hfsr);
+  const int exec = execution_priority();
+  int target = exc;
+  // A fault whose handler is off, or that cannot pre-empt, escalates.
+  if (exc != kExcHardFault &&
+      (!nvic_.enabled(exc) || nvic_.group_priority(nvic_.priority(exc)) >= exec)) {
+    target = kExcHardFault;
+    scb_.add_hfsr(Scb::kForced);
+  }
+  if (target == kExcHardFault && exec <= -1) {
+    lockup(what + " inside a handler of priority " + std::to_string(exec));
+    return;
+  }
+  enter_exception(target, pc);
 }
 
 RunResult Simulator::Impl::run(const RunLimits& limits) {
