@@ -988,7 +988,9 @@ void Simulator::Impl::idle_step(uint32_t addr, BlockEntry& e) {
         const bool input_possible = reads_devices && pty_master_ >= 0;
         if (!can_be_preempted() && !input_possible &&
             (!reads_devices || next_device_event() == kNever)) {
-          halt(addr, "no progress possible: a loop that nothing can pre-empt or change");
+          halt(addr, reads_devices
+                         ? "no progress possible: polling a peripheral that nothing will change"
+                         : "no progress possible: a loop that nothing can pre-empt or change");
           return;
         }
         if (deadline_ == kNever) {
@@ -1199,10 +1201,11 @@ void Simulator::Impl::poll_pty() {
 // The run loop
 
 void Simulator::Impl::run_slice(const RunLimits& limits) {
+  // Terminal input first: its bytes are events this slice must stop for.
+  poll_pty();
   const uint64_t now = now_ps();
   uint64_t until = std::min(next_device_event(), limits.time_ps);
   if (limits.realtime || pty_master_ >= 0) until = std::min(until, now + 10 * kPsPerMs);
-  poll_pty();
   deadline_ = cycle_of_time(until);
   if (deadline_ != kNever && deadline_ <= cycles_) deadline_ = cycles_ + 1;
   if (limits.slice_cycles) deadline_ = std::min(deadline_, cycles_ + limits.slice_cycles);

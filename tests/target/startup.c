@@ -25,6 +25,7 @@ WEAK_HANDLER(SVC_Handler);
 WEAK_HANDLER(DebugMon_Handler);
 WEAK_HANDLER(PendSV_Handler);
 WEAK_HANDLER(SysTick_Handler);
+WEAK_HANDLER(EXTI15_10_IRQHandler);
 
 // 16 system exceptions, then the F411's device interrupts (IRQ 0..85).
 typedef void (*vector_t)(void);
@@ -45,7 +46,9 @@ __attribute__((section(".isr_vector"), used)) const vector_t vector_table[16 + 8
     0,
     PendSV_Handler,
     SysTick_Handler,
-    [16 ... 16 + 85] = Default_Handler,
+    [16 ... 16 + IRQ_EXTI15_10 - 1] = Default_Handler,
+    [16 + IRQ_EXTI15_10] = EXTI15_10_IRQHandler,
+    [16 + IRQ_EXTI15_10 + 1 ... 16 + 85] = Default_Handler,
 };
 
 // Before main: the FPU on (CP10/CP11 full access). An image that must start
