@@ -1,11 +1,13 @@
 #include "support.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -40,6 +42,45 @@ CommandResult run_f411sim(const std::string& args) {
   r.out = read_file(out);
   r.err = read_file(err);
   return r;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+nlohmann::json read_state(const std::string& path) {
+  const std::string text = read_file(path);
+  EXPECT_FALSE(text.empty()) << "no state file " << path;
+  return nlohmann::json::parse(text);
+}
+
+uint32_t word(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) return v.get<uint32_t>();
+  static const std::regex hex_re("0x[0-9a-f]{8}");
+  const std::string text = v.get<std::string>();
+  EXPECT_TRUE(std::regex_match(text, hex_re)) << text;
+  return static_cast<uint32_t>(std::stoul(text, nullptr, 16));
+}
+
+uint32_t reg(const nlohmann::json& state, const std::string& name) {
+  const nlohmann::json& v = state.at("registers").at(name);
+  EXPECT_TRUE(v.is_string()) << name;
+  return word(v);
+}
+
+std::vector<ConsoleByte> read_console_log(const std::string& path) {
+  static const std::regex line_re("([0-9]+) 0x([0-9a-f]{2})");
+  std::vector<ConsoleByte> bytes;
+  for (const std::string& line : lines_of(read_file(path))) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(line, m, line_re)) << "console log line: " << line;
+    if (m.empty()) continue;
+    bytes.push_back({std::stoull(m[1]), static_cast<uint8_t>(std::stoul(m[2], nullptr, 16))});
+  }
+  return bytes;
 }
 
 }  // namespace f411test

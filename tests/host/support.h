@@ -1,7 +1,10 @@
 // Helpers shared by the host tests.
 #pragma once
 
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace f411test {
 
@@ -21,5 +24,22 @@ std::string read_file(const std::string& path);
 
 // A fresh empty temporary directory for this test.
 std::string temp_dir();
+
+std::vector<std::string> lines_of(const std::string& text);
+
+// The --state report of a run (an empty file fails the test).
+nlohmann::json read_state(const std::string& path);
+// Addresses and register values in the state report: "0x%08x" strings (a
+// plain number is accepted, as --read values are numbers).
+uint32_t word(const nlohmann::json& v);
+// A register of the state report, which must be a "0x%08x" string.
+uint32_t reg(const nlohmann::json& state, const std::string& name);
+
+struct ConsoleByte {
+  uint64_t time_ns;
+  uint8_t byte;
+};
+// --console-log lines: "T_NS 0xHH".
+std::vector<ConsoleByte> read_console_log(const std::string& path);
 
 }  // namespace f411test

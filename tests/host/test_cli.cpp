@@ -18,6 +18,12 @@
 namespace {
 
 using f411test::CommandResult;
+using f411test::ConsoleByte;
+using f411test::lines_of;
+using f411test::read_console_log;
+using f411test::read_state;
+using f411test::reg;
+using f411test::word;
 using f411test::image;
 using f411test::read_file;
 using f411test::run_f411sim;
@@ -31,58 +37,11 @@ constexpr uint32_t kFlashBase = 0x08000000, kFlashEnd = 0x08080000;
 constexpr uint32_t kSramBase = 0x20000000, kSramEnd = 0x20020000;
 constexpr uint64_t kNsPerMs = 1000000;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // A diagnostic is exactly one line on stderr, from f411sim.
 void expect_one_line_message(const CommandResult& r) {
   EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
   EXPECT_FALSE(r.err.empty() || r.err.back() != '\n') << r.err;
   EXPECT_EQ(r.err.rfind("f411sim: ", 0), 0u) << r.err;
-}
-
-json read_state(const std::string& path) {
-  const std::string text = read_file(path);
-  EXPECT_FALSE(text.empty()) << "no state file " << path;
-  return json::parse(text);
-}
-
-// Addresses and register values in the state report: "0x%08x" strings (a
-// plain number is accepted for addresses).
-uint32_t word(const json& v) {
-  if (v.is_number_unsigned()) return v.get<uint32_t>();
-  static const std::regex hex_re("0x[0-9a-f]{8}");
-  const std::string text = v.get<std::string>();
-  EXPECT_TRUE(std::regex_match(text, hex_re)) << text;
-  return static_cast<uint32_t>(std::stoul(text, nullptr, 16));
-}
-
-uint32_t reg(const json& state, const std::string& name) {
-  const json& v = state.at("registers").at(name);
-  EXPECT_TRUE(v.is_string()) << name;
-  return word(v);
-}
-
-struct ConsoleByte {
-  uint64_t time_ns;
-  uint8_t byte;
-};
-
-// --console-log lines: "T_NS 0xHH".
-std::vector<ConsoleByte> read_console_log(const std::string& path) {
-  static const std::regex line_re("([0-9]+) 0x([0-9a-f]{2})");
-  std::vector<ConsoleByte> bytes;
-  for (const std::string& line : lines_of(read_file(path))) {
-    std::smatch m;
-    EXPECT_TRUE(std::regex_match(line, m, line_re)) << "console log line: " << line;
-    if (m.empty()) continue;
-    bytes.push_back({std::stoull(m[1]), static_cast<uint8_t>(std::stoul(m[2], nullptr, 16))});
-  }
-  return bytes;
 }
 
 void copy_file(const std::string& from, const std::string& to) {

@@ -25,56 +25,20 @@
 namespace {
 
 using f411test::CommandResult;
+using f411test::ConsoleByte;
+using f411test::lines_of;
+using f411test::read_console_log;
+using f411test::read_state;
+using f411test::reg;
+using f411test::word;
 using f411test::image;
 using f411test::read_file;
 using f411test::run_f411sim;
 using f411test::temp_dir;
 using nlohmann::json;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-json read_state(const std::string& path) {
-  const std::string text = read_file(path);
-  EXPECT_FALSE(text.empty()) << "no state file " << path;
-  return json::parse(text);
-}
-
-// Registers in the state report are "0x%08x" strings; --read values may be
-// plain numbers.
-uint32_t word(const json& v) {
-  if (v.is_number_unsigned()) return v.get<uint32_t>();
-  return static_cast<uint32_t>(std::stoul(v.get<std::string>(), nullptr, 16));
-}
-
-uint32_t reg(const json& state, const std::string& name) {
-  return word(state.at("registers").at(name));
-}
-
 uint32_t symbol(const json& state, const std::string& name) {
   return word(state.at("symbols").at(name));
-}
-
-struct ConsoleByte {
-  uint64_t time_ns;
-  uint8_t byte;
-};
-
-// --console-log lines: "T_NS 0xHH".
-std::vector<ConsoleByte> read_console_log(const std::string& path) {
-  static const std::regex line_re("([0-9]+) 0x([0-9a-f]{2})");
-  std::vector<ConsoleByte> bytes;
-  for (const std::string& line : lines_of(read_file(path))) {
-    std::smatch m;
-    EXPECT_TRUE(std::regex_match(line, m, line_re)) << "console log line: " << line;
-    if (m.empty()) continue;
-    bytes.push_back({std::stoull(m[1]), static_cast<uint8_t>(std::stoul(m[2], nullptr, 16))});
-  }
-  return bytes;
 }
 
 // A named command line: the name labels the test case.
