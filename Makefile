@@ -38,6 +38,11 @@ bench: fw host
 	@$(HOST)/f411sim-bench $(FW)/tests/target/bench_tick.elf 20
 	@echo "== compute load: no idle time to skip, SysTick every 1 ms at 84 MHz"
 	@$(HOST)/f411sim-bench $(FW)/tests/target/bench_compute.elf 5
+	@echo "== HAL layer flash size"
+	@arm-none-eabi-size -t $(FW)/tests/target/hal/libf411_hal_test.a | \
+	  awk 'END { printf "all modules:  %d bytes text+data (before link-time garbage collection)\n", $$1 + $$2 }'
+	@printf "linked:       %s bytes in hal_periph.elf (bring-up of clocks, GPIO, UART, I2C, TIM)\n" \
+	  "$$(tools/linked-size.sh $(FW)/tests/target/hal/hal_periph.map libf411_hal_test.a)"
 
 run: fw sim
 	@$(HOST)/f411sim $(FW)/tests/target/demo.elf --realtime
