@@ -8,7 +8,7 @@ FW      := $(BUILD)/fw
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_Q := -Wno-dev --log-level=WARNING
 
-.PHONY: all setup fw host sim test bench run clean
+.PHONY: all setup fw host sim model test bench run clean
 
 all: fw host
 
@@ -30,6 +30,13 @@ sim: setup
 	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
 	@cmake --build $(HOST) -j $(JOBS) --target f411sim
 
+# Retrains the sine network and rewrites Core/Src/sine_model.cc, Core/Inc/sine_model.h.
+model: setup
+	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
+	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
+	@cmake --build $(HOST) -j $(JOBS) --target sine-model
+	@$(HOST)/sine-model
+
 test: fw host
 	@ctest --test-dir $(HOST) --output-on-failure -j $(JOBS)
 
@@ -43,9 +50,20 @@ bench: fw host
 	  awk 'END { printf "all modules:  %d bytes text+data (before link-time garbage collection)\n", $$1 + $$2 }'
 	@printf "linked:       %s bytes in hal_periph.elf (bring-up of clocks, GPIO, UART, I2C, TIM)\n" \
 	  "$$(tools/linked-size.sh $(FW)/tests/target/hal/hal_periph.map libf411_hal_test.a)"
+	@echo "== inference kit"
+	@arm-none-eabi-size -t $(FW)/platform/tflite/libtflite_micro_kit.a | \
+	  awk 'END { printf "kit flash:    %d bytes text+data (all modules, before link-time garbage collection)\n", $$1 + $$2 }'
+	@echo "sine model, host build (64-bit records; the target's are smaller):"
+	@$(HOST)/tflite-kit-bench
 
 run: fw sim
 	@$(HOST)/f411sim $(FW)/tests/target/demo.elf --realtime
 
 clean:
 	rm -rf $(BUILD)
+
+# The kit's libFuzzer target (clang, installed on demand); not part of test.
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz:
+	@tests/fuzz/run.sh $(FUZZ_SECONDS)

@@ -1,0 +1,154 @@
+#include "tensorflow/lite/micro/kernels/fully_connected.h"
+
+namespace tflite {
+
+float ApplyActivation(float v, TfLiteFusedActivation activation) {
+  switch (activation) {
+    case kTfLiteActRelu:
+      return v < 0.0f ? 0.0f : v;
+    case kTfLiteActRelu1:
+      return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+    case kTfLiteActRelu6:
+      return v < 0.0f ? 0.0f : (v > 6.0f ? 6.0f : v);
+    default:
+      return v;
+  }
+}
+
+bool FullyConnectedFloat(Span<const float> input, Span<const float> weights,
+                         Span<const float> bias, Span<float> output, size_t units,
+                         TfLiteFusedActivation activation) {
+  if (units == 0 || weights.size % units != 0) return false;
+  const size_t depth = weights.size / units;
+  if (depth == 0 || input.size % depth != 0) return false;
+  const size_t batches = input.size / depth;
+  if (output.size != batches * units) return false;
+  if (bias.data != nullptr && bias.size != units) return false;
+
+  for (size_t b = 0; b < batches; ++b) {
+    const float* in = input.data + b * depth;
+    for (size_t o = 0; o < units; ++o) {
+      const float* w = weights.data + o * depth;
+      float acc = 0.0f;
+      for (size_t k = 0; k < depth; ++k) {
+        acc = acc + in[k] * w[k];
+      }
+      if (bias.data != nullptr) acc = acc + bias.data[o];
+      output.data[b * units + o] = ApplyActivation(acc, activation);
+    }
+  }
+  return true;
+}
+
+namespace ops {
+namespace micro {
+namespace {
+
+enum { kInput = 0, kWeights = 1, kBias = 2 };
+
+const TfLiteTensor* Input(TfLiteContext* context, TfLiteNode* node, int i) {
+  if (i >= node->inputs->size) return nullptr;
+  int index = node->inputs->data[i];
+  return index < 0 ? nullptr : &context->tensors[index];
+}
+
+size_t Elements(const TfLiteTensor* t) { return t->bytes / sizeof(float); }
+
+TfLiteStatus Prepare(TfLiteContext* context, TfLiteNode* node) {
+  if (node->inputs->size != 2 && node->inputs->size != 3) {
+    context->ReportError(context, "FULLY_CONNECTED: expected 2 or 3 inputs, got %d",
+                         node->inputs->size);
+    return kTfLiteError;
+  }
+  if (node->outputs->size != 1) {
+    context->ReportError(context, "FULLY_CONNECTED: expected 1 output, got %d",
+                         node->outputs->size);
+    return kTfLiteError;
+  }
+  const TfLiteTensor* input = Input(context, node, kInput);
+  const TfLiteTensor* weights = Input(context, node, kWeights);
+  const TfLiteTensor* bias = Input(context, node, kBias);
+  const TfLiteTensor* output = &context->tensors[node->outputs->data[0]];
+  if (input == nullptr || weights == nullptr) {
+    context->ReportError(context, "FULLY_CONNECTED: input and weights are required");
+    return kTfLiteError;
+  }
+  const TfLiteTensor* all[] = {input, weights, bias, output};
+  for (const TfLiteTensor* t : all) {
+    if (t != nullptr && t->type != kTfLiteFloat32) {
+      context->ReportError(context, "FULLY_CONNECTED: type %s (%d) not supported, only FLOAT32",
+                           TfLiteTypeGetName(t->type), static_cast<int>(t->type));
+      return kTfLiteError;
+    }
+  }
+  const auto* params = static_cast<const TfLiteFullyConnectedParams*>(node->builtin_data);
+  if (params->weights_format != kTfLiteFullyConnectedWeightsFormatDefault) {
+    context->ReportError(context, "FULLY_CONNECTED: weights format %d not supported",
+                         static_cast<int>(params->weights_format));
+    return kTfLiteError;
+  }
+  switch (params->activation) {
+    case kTfLiteActNone:
+    case kTfLiteActRelu:
+    case kTfLiteActRelu1:
+    case kTfLiteActRelu6:
+      break;
+    default:
+      context->ReportError(context, "FULLY_CONNECTED: activation %d not supported",
+                           static_cast<int>(params->activation));
+      return kTfLiteError;
+  }
+  // weights [units, depth]; input [batches * depth]; bias [units]; output
+  // [batches * units].
+  const TfLiteIntArray* wd = weights->dims;
+  const bool fits = [&] {
+    if (wd->size != 2 || wd->data[0] <= 0 || wd->data[1] <= 0) return false;
+    const size_t units = static_cast<size_t>(wd->data[0]);
+    const size_t depth = static_cast<size_t>(wd->data[1]);
+    if (Elements(input) == 0 || Elements(input) % depth != 0) return false;
+    const size_t batches = Elements(input) / depth;
+    if (bias != nullptr && Elements(bias) != units) return false;
+    return Elements(output) == batches * units;
+  }();
+  if (!fits) {
+    context->ReportError(context,
+                         "FULLY_CONNECTED: shapes do not fit (input %u, weights %dx%d, bias %u, "
+                         "output %u elements)",
+                         static_cast<unsigned>(Elements(input)), wd->size > 0 ? wd->data[0] : 0,
+                         wd->size > 1 ? wd->data[1] : 0,
+                         static_cast<unsigned>(bias != nullptr ? Elements(bias) : 0),
+                         static_cast<unsigned>(Elements(output)));
+    return kTfLiteError;
+  }
+  return kTfLiteOk;
+}
+
+TfLiteStatus Eval(TfLiteContext* context, TfLiteNode* node) {
+  const TfLiteTensor* input = Input(context, node, kInput);
+  const TfLiteTensor* weights = Input(context, node, kWeights);
+  const TfLiteTensor* bias = Input(context, node, kBias);
+  TfLiteTensor* output = &context->tensors[node->outputs->data[0]];
+  const auto* params = static_cast<const TfLiteFullyConnectedParams*>(node->builtin_data);
+  Span<const float> no_bias = {nullptr, 0};
+  const bool ok = FullyConnectedFloat(
+      {input->data.f, Elements(input)}, {weights->data.f, Elements(weights)},
+      bias != nullptr ? Span<const float>{bias->data.f, Elements(bias)} : no_bias,
+      {output->data.f, Elements(output)}, static_cast<size_t>(weights->dims->data[0]),
+      params->activation);
+  if (!ok) {
+    context->ReportError(context, "FULLY_CONNECTED: shapes do not fit");
+    return kTfLiteError;
+  }
+  return kTfLiteOk;
+}
+
+}  // namespace
+
+TfLiteRegistration* Register_FULLY_CONNECTED() {
+  static TfLiteRegistration r = {Prepare, Eval, 0, nullptr, 0};
+  return &r;
+}
+
+}  // namespace micro
+}  // namespace ops
+}  // namespace tflite

@@ -1,0 +1,452 @@
+#include "tensorflow/lite/micro/micro_interpreter.h"
+
+#include <cstdarg>
+#include <cstring>
+
+namespace tflite {
+namespace {
+
+static_assert(FLATBUFFERS_LITTLEENDIAN, "shapes are read in place as TfLiteIntArray");
+static_assert(sizeof(flatbuffers::uoffset_t) == sizeof(int) && sizeof(int32_t) == sizeof(int),
+              "a FlatBuffers int vector must match TfLiteIntArray");
+
+const TfLiteIntArray kEmptyIntArray = {0};
+
+// Read in place: a FlatBuffers vector is its length followed by its elements.
+const TfLiteIntArray* AsIntArray(const flatbuffers::Vector<int32_t>* v) {
+  return v != nullptr ? reinterpret_cast<const TfLiteIntArray*>(v) : &kEmptyIntArray;
+}
+
+size_t AlignUp(size_t v, size_t a) { return (v + a - 1) / a * a; }
+
+// Bytes per element; 0 for types the kit cannot size.
+size_t ElementSize(TensorType type) {
+  switch (type) {
+    case TensorType_FLOAT32:
+    case TensorType_INT32:
+      return 4;
+    case TensorType_INT64:
+    case TensorType_COMPLEX64:
+      return 8;
+    case TensorType_FLOAT16:
+    case TensorType_INT16:
+      return 2;
+    case TensorType_UINT8:
+    case TensorType_INT8:
+    case TensorType_BOOL:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// Tensors above this are rejected; keeps the planner's arithmetic in 32 bits.
+constexpr uint64_t kMaxTensorBytes = 0x7fffffff;
+
+// Planner scratch, one per tensor, at the arena's start while planning.
+struct PlanEntry {
+  int32_t first;    // first operator using the tensor, -1: needs no storage
+  int32_t last;     // last operator using it
+  uint32_t offset;  // in the activation area; kUnplaced until placed
+  uint32_t bytes;
+};
+constexpr uint32_t kUnplaced = 0xffffffffu;
+
+// Records are written over the scratch in decreasing index order: record i
+// covers only entries >= i (see AllocateTensors).
+static_assert(sizeof(TfLiteTensor) >= sizeof(PlanEntry), "records must cover their scratch");
+
+void ContextReportError(TfLiteContext* context, const char* format, ...) {
+  auto* reporter = static_cast<ErrorReporter*>(context->impl_);
+  if (reporter == nullptr) return;
+  va_list args;
+  va_start(args, format);
+  reporter->Report(format, args);
+  va_end(args);
+}
+
+// The model's activation codes, mapped one by one: a C enum need not hold
+// any other value.
+bool ToActivation(ActivationFunctionType a, TfLiteFusedActivation* out) {
+  switch (a) {
+    case ActivationFunctionType_NONE: *out = kTfLiteActNone; return true;
+    case ActivationFunctionType_RELU: *out = kTfLiteActRelu; return true;
+    case ActivationFunctionType_RELU_N1_TO_1: *out = kTfLiteActRelu1; return true;
+    case ActivationFunctionType_RELU6: *out = kTfLiteActRelu6; return true;
+    case ActivationFunctionType_TANH: *out = kTfLiteActTanh; return true;
+    case ActivationFunctionType_SIGN_BIT: *out = kTfLiteActSignBit; return true;
+    default: return false;
+  }
+}
+
+const char* OpName(int32_t code) {
+  const char* name = EnumNameBuiltinOperator(static_cast<BuiltinOperator>(code));
+  return name != nullptr && name[0] != '\0' ? name : "UNKNOWN";
+}
+
+}  // namespace
+
+// Parameters of any operator the kit parses.
+union BuiltinData {
+  TfLiteFullyConnectedParams fully_connected;
+};
+
+struct MicroInterpreter::NodeAndRegistration {
+  TfLiteNode node;
+  const TfLiteRegistration* registration;
+  BuiltinData builtin_data;
+};
+
+MicroInterpreter::MicroInterpreter(const Model* model, const OpResolver& op_resolver,
+                                   uint8_t* tensor_arena, size_t tensor_arena_size,
+                                   ErrorReporter* error_reporter)
+    : model_(model),
+      op_resolver_(op_resolver),
+      arena_(tensor_arena),
+      arena_size_(tensor_arena_size),
+      error_reporter_(error_reporter) {}
+
+TfLiteStatus MicroInterpreter::Fail(const char* format, ...) {
+  if (error_reporter_ != nullptr) {
+    va_list args;
+    va_start(args, format);
+    error_reporter_->Report(format, args);
+    va_end(args);
+  }
+  return kTfLiteError;
+}
+
+TfLiteStatus MicroInterpreter::CheckIndexList(const flatbuffers::Vector<int32_t>* list,
+                                              bool allow_optional, const char* what, int op) {
+  if (list == nullptr) return kTfLiteOk;
+  const size_t n = subgraph_->tensors() != nullptr ? subgraph_->tensors()->size() : 0;
+  for (flatbuffers::uoffset_t i = 0; i < list->size(); ++i) {
+    const int32_t t = list->Get(i);
+    if (allow_optional && t == kTfLiteOptionalTensor) continue;
+    if (t < 0 || static_cast<size_t>(t) >= n) {
+      if (op >= 0) {
+        return Fail("Operator %d: %s %u is tensor %d, the subgraph has %u tensors", op, what, i, t,
+                    static_cast<unsigned>(n));
+      }
+      return Fail("Subgraph %s %u is tensor %d, the subgraph has %u tensors", what, i, t,
+                  static_cast<unsigned>(n));
+    }
+  }
+  return kTfLiteOk;
+}
+
+TfLiteStatus MicroInterpreter::CheckModel(const SubGraph** subgraph) {
+  if (model_ == nullptr) return Fail("Model is null");
+  const auto* subgraphs = model_->subgraphs();
+  const unsigned count = subgraphs != nullptr ? subgraphs->size() : 0;
+  if (count != 1) return Fail("Only 1 subgraph is supported, the model has %u", count);
+  *subgraph = subgraphs->Get(0);
+  return kTfLiteOk;
+}
+
+TfLiteStatus MicroInterpreter::AllocateTensors() {
+  allocated_ = false;
+  if (CheckModel(&subgraph_) != kTfLiteOk) return kTfLiteError;
+  const SubGraph* sg = subgraph_;
+  const auto* tensors = sg->tensors();
+  const auto* ops = sg->operators();
+  const auto* buffers = model_->buffers();
+  const auto* opcodes = model_->operator_codes();
+  const size_t n = tensors != nullptr ? tensors->size() : 0;
+  const size_t m = ops != nullptr ? ops->size() : 0;
+  const size_t n_buffers = buffers != nullptr ? buffers->size() : 0;
+  const size_t n_opcodes = opcodes != nullptr ? opcodes->size() : 0;
+
+  // Tensors: types, sizes, buffers.
+  for (size_t i = 0; i < n; ++i) {
+    const Tensor* t = tensors->Get(static_cast<flatbuffers::uoffset_t>(i));
+    const size_t element = ElementSize(t->type());
+    if (element == 0) {
+      return Fail("Tensor %u has type %s (%d), which is not supported", static_cast<unsigned>(i),
+                  EnumNameTensorType(t->type()), static_cast<int>(t->type()));
+    }
+    uint64_t bytes = element;
+    if (t->shape() != nullptr) {
+      for (int32_t d : *t->shape()) {
+        if (d < 0) return Fail("Tensor %u has a negative dimension %d", static_cast<unsigned>(i), d);
+        bytes *= static_cast<uint64_t>(d);
+        if (bytes > kMaxTensorBytes) return Fail("Tensor %u is too large", static_cast<unsigned>(i));
+      }
+    }
+    if (t->buffer() >= n_buffers) {
+      return Fail("Tensor %u refers to buffer %u, the model has %u buffers",
+                  static_cast<unsigned>(i), t->buffer(), static_cast<unsigned>(n_buffers));
+    }
+    const auto* data = buffers->Get(t->buffer())->data();
+    if (data != nullptr && data->size() != 0) {
+      if (data->size() != bytes) {
+        return Fail("Tensor %u: buffer %u holds %u bytes, its shape needs %u",
+                    static_cast<unsigned>(i), t->buffer(), data->size(),
+                    static_cast<unsigned>(bytes));
+      }
+      if (reinterpret_cast<uintptr_t>(data->data()) % element != 0) {
+        return Fail("Tensor %u: data of buffer %u is not aligned to %u bytes",
+                    static_cast<unsigned>(i), t->buffer(), static_cast<unsigned>(element));
+      }
+    }
+  }
+  if (CheckIndexList(sg->inputs(), false, "input", -1) != kTfLiteOk ||
+      CheckIndexList(sg->outputs(), false, "output", -1) != kTfLiteOk) {
+    return kTfLiteError;
+  }
+
+  // Operators: codes, the resolver, index lists.
+  for (size_t i = 0; i < m; ++i) {
+    const Operator* op = ops->Get(static_cast<flatbuffers::uoffset_t>(i));
+    const int index = static_cast<int>(i);
+    if (op->opcode_index() >= n_opcodes) {
+      return Fail("Operator %d: opcode index %u, the model has %u operator codes", index,
+                  op->opcode_index(), static_cast<unsigned>(n_opcodes));
+    }
+    const OperatorCode* code = opcodes->Get(op->opcode_index());
+    if (op_resolver_.FindOp(code->builtin_code(), code->version()) == nullptr) {
+      return Fail("Didn't find op for builtin opcode '%s' version '%d'",
+                  OpName(code->builtin_code()), code->version());
+    }
+    if (CheckIndexList(op->inputs(), true, "input", index) != kTfLiteOk ||
+        CheckIndexList(op->outputs(), false, "output", index) != kTfLiteOk) {
+      return kTfLiteError;
+    }
+    if (op->outputs() != nullptr) {
+      for (int32_t t : *op->outputs()) {
+        const auto* data = buffers->Get(tensors->Get(t)->buffer())->data();
+        if (data != nullptr && data->size() != 0) {
+          return Fail("Operator %d writes constant tensor %d", index, t);
+        }
+      }
+    }
+  }
+
+  // Arena: [records][activation area], from the first 16-byte boundary.
+  if (arena_ == nullptr) return Fail("Arena is null");
+  const size_t pad =
+      AlignUp(reinterpret_cast<uintptr_t>(arena_), kArenaAlignment) - reinterpret_cast<uintptr_t>(arena_);
+  const size_t usable = arena_size_ > pad ? arena_size_ - pad : 0;
+  uint8_t* base = arena_ + pad;
+  const size_t records = AlignUp(n * sizeof(TfLiteTensor) + m * sizeof(NodeAndRegistration),
+                                 kArenaAlignment);
+  if (n * sizeof(PlanEntry) > usable) {
+    return Fail("Arena too small: needs more than %u bytes, has %u",
+                static_cast<unsigned>(pad + records), static_cast<unsigned>(arena_size_));
+  }
+
+  // Lifetimes over the operator list. Constant tensors need no storage.
+  auto* plan = reinterpret_cast<PlanEntry*>(base);
+  const int32_t last_op = m > 0 ? static_cast<int32_t>(m - 1) : 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Tensor* t = tensors->Get(static_cast<flatbuffers::uoffset_t>(i));
+    uint64_t bytes = ElementSize(t->type());
+    if (t->shape() != nullptr) {
+      for (int32_t d : *t->shape()) bytes *= static_cast<uint64_t>(d);
+    }
+    plan[i] = {-1, -1, kUnplaced, static_cast<uint32_t>(bytes)};
+    const auto* data = buffers->Get(t->buffer())->data();
+    if (data != nullptr && data->size() != 0) plan[i].bytes = 0;
+  }
+  auto use = [&](int32_t t, int32_t at) {
+    PlanEntry& e = plan[t];
+    const auto* data = buffers->Get(tensors->Get(t)->buffer())->data();
+    if (data != nullptr && data->size() != 0) return;
+    if (e.first < 0 || at < e.first) e.first = at;
+    if (at > e.last) e.last = at;
+  };
+  for (size_t i = 0; i < m; ++i) {
+    const Operator* op = ops->Get(static_cast<flatbuffers::uoffset_t>(i));
+    for (const auto* list : {op->inputs(), op->outputs()}) {
+      if (list == nullptr) continue;
+      for (int32_t t : *list) {
+        if (t >= 0) use(t, static_cast<int32_t>(i));
+      }
+    }
+  }
+  if (sg->inputs() != nullptr) {
+    for (int32_t t : *sg->inputs()) use(t, 0);
+  }
+  if (sg->outputs() != nullptr) {
+    for (int32_t t : *sg->outputs()) use(t, last_op);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (tensors->Get(static_cast<flatbuffers::uoffset_t>(i))->is_variable()) {
+      use(static_cast<int32_t>(i), 0);
+      use(static_cast<int32_t>(i), last_op);
+    }
+  }
+
+  // Greedy packing: largest first (ties: lower index), each at the lowest
+  // 16-aligned offset clear of every placed tensor alive at the same time.
+  size_t area = 0;
+  for (;;) {
+    size_t pick = n;
+    for (size_t i = 0; i < n; ++i) {
+      if (plan[i].first < 0 || plan[i].offset != kUnplaced) continue;
+      if (pick == n || plan[i].bytes > plan[pick].bytes) pick = i;
+    }
+    if (pick == n) break;
+    PlanEntry& p = plan[pick];
+    uint64_t offset = 0;
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (size_t j = 0; j < n; ++j) {
+        const PlanEntry& q = plan[j];
+        if (q.offset == kUnplaced || q.last < p.first || q.first > p.last) continue;
+        if (offset < uint64_t{q.offset} + q.bytes && uint64_t{q.offset} < offset + p.bytes) {
+          offset = AlignUp(uint64_t{q.offset} + q.bytes, kArenaAlignment);
+          moved = true;
+        }
+      }
+    }
+    if (offset + p.bytes > kMaxTensorBytes) return Fail("Activation area too large");
+    p.offset = static_cast<uint32_t>(offset);
+    if (offset + p.bytes > area) area = static_cast<size_t>(offset + p.bytes);
+  }
+  area = AlignUp(area, kArenaAlignment);
+  if (records + area > usable) {
+    return Fail("Arena too small: needs %u bytes, has %u", static_cast<unsigned>(pad + records + area),
+                static_cast<unsigned>(arena_size_));
+  }
+
+  // Tensor records, over the scratch: record i overlaps scratch entries >= i
+  // only, so going down from the last, each entry is read before it is hit.
+  auto* tensor_records = reinterpret_cast<TfLiteTensor*>(base);
+  uint8_t* activations = base + records;
+  for (size_t k = n; k-- > 0;) {
+    const PlanEntry e = plan[k];
+    const Tensor* t = tensors->Get(static_cast<flatbuffers::uoffset_t>(k));
+    const auto* data = buffers->Get(t->buffer())->data();
+    TfLiteTensor record = {};
+    record.type = static_cast<TfLiteType>(t->type());
+    record.dims = AsIntArray(t->shape());
+    record.name = t->name() != nullptr ? t->name()->c_str() : "";
+    record.is_variable = t->is_variable();
+    if (data != nullptr && data->size() != 0) {
+      // Constant: used where it lies; kernels never write their inputs.
+      record.data.raw_const = reinterpret_cast<const char*>(data->data());
+      record.bytes = data->size();
+      record.allocation_type = kTfLiteMmapRo;
+    } else {
+      record.bytes = e.bytes;
+      if (e.offset != kUnplaced) {
+        record.data.raw = reinterpret_cast<char*>(activations + e.offset);
+        record.allocation_type = kTfLiteArenaRw;
+      }
+    }
+    std::memcpy(&tensor_records[k], &record, sizeof(record));
+  }
+
+  // Node records and their parameters.
+  auto* nodes = reinterpret_cast<NodeAndRegistration*>(base + n * sizeof(TfLiteTensor));
+  for (size_t i = 0; i < m; ++i) {
+    const Operator* op = ops->Get(static_cast<flatbuffers::uoffset_t>(i));
+    const OperatorCode* code = opcodes->Get(op->opcode_index());
+    NodeAndRegistration& nr = nodes[i];
+    nr = {};
+    nr.registration = op_resolver_.FindOp(code->builtin_code(), code->version());
+    nr.node.inputs = AsIntArray(op->inputs());
+    nr.node.outputs = AsIntArray(op->outputs());
+    nr.node.builtin_data = &nr.builtin_data;
+    if (code->builtin_code() == BuiltinOperator_FULLY_CONNECTED) {
+      TfLiteFullyConnectedParams& p = nr.builtin_data.fully_connected;
+      const FullyConnectedOptions* o = op->builtin_options_as_FullyConnectedOptions();
+      p.activation = kTfLiteActNone;
+      p.weights_format = kTfLiteFullyConnectedWeightsFormatDefault;
+      if (o != nullptr) {
+        if (!ToActivation(o->fused_activation_function(), &p.activation)) {
+          return Fail("Operator %u: unknown fused activation %d", static_cast<unsigned>(i),
+                      static_cast<int>(o->fused_activation_function()));
+        }
+        switch (o->weights_format()) {
+          case FullyConnectedOptionsWeightsFormat_DEFAULT:
+            p.weights_format = kTfLiteFullyConnectedWeightsFormatDefault;
+            break;
+          case FullyConnectedOptionsWeightsFormat_SHUFFLED4x16INT8:
+            p.weights_format = kTfLiteFullyConnectedWeightsFormatShuffled4x16Int8;
+            break;
+          default:
+            return Fail("Operator %u: unknown weights format %d", static_cast<unsigned>(i),
+                        static_cast<int>(o->weights_format()));
+        }
+        p.keep_num_dims = o->keep_num_dims();
+        p.asymmetric_quantize_inputs = o->asymmetric_quantize_inputs();
+      }
+    }
+  }
+
+  context_ = {};
+  context_.tensors_size = n;
+  context_.tensors = tensor_records;
+  context_.impl_ = error_reporter_;
+  context_.ReportError = ContextReportError;
+  tensors_ = tensor_records;
+  nodes_ = nodes;
+  tensors_count_ = n;
+  nodes_count_ = m;
+
+  for (size_t i = 0; i < m; ++i) {
+    NodeAndRegistration& nr = nodes_[i];
+    if (nr.registration->prepare != nullptr &&
+        nr.registration->prepare(&context_, &nr.node) != kTfLiteOk) {
+      return Fail("Node %s (number %u) failed to prepare", OpName(nr.registration->builtin_code),
+                  static_cast<unsigned>(i));
+    }
+  }
+
+  used_bytes_ = pad + records + area;
+  activation_bytes_ = area;
+  allocated_ = true;
+  return kTfLiteOk;
+}
+
+TfLiteStatus MicroInterpreter::Invoke() {
+  if (!allocated_) return Fail("Invoke() called before AllocateTensors() succeeded");
+  for (size_t i = 0; i < nodes_count_; ++i) {
+    NodeAndRegistration& nr = nodes_[i];
+    if (nr.registration->invoke == nullptr ||
+        nr.registration->invoke(&context_, &nr.node) != kTfLiteOk) {
+      return Fail("Node %s (number %u) failed to invoke", OpName(nr.registration->builtin_code),
+                  static_cast<unsigned>(i));
+    }
+  }
+  return kTfLiteOk;
+}
+
+size_t MicroInterpreter::inputs_size() const {
+  return allocated_ && subgraph_->inputs() != nullptr ? subgraph_->inputs()->size() : 0;
+}
+
+size_t MicroInterpreter::outputs_size() const {
+  return allocated_ && subgraph_->outputs() != nullptr ? subgraph_->outputs()->size() : 0;
+}
+
+TfLiteTensor* MicroInterpreter::input(size_t index) {
+  if (index >= inputs_size()) {
+    Fail("Input index %u out of range (%u inputs)", static_cast<unsigned>(index),
+         static_cast<unsigned>(inputs_size()));
+    return nullptr;
+  }
+  return &tensors_[subgraph_->inputs()->Get(static_cast<flatbuffers::uoffset_t>(index))];
+}
+
+TfLiteTensor* MicroInterpreter::output(size_t index) {
+  if (index >= outputs_size()) {
+    Fail("Output index %u out of range (%u outputs)", static_cast<unsigned>(index),
+         static_cast<unsigned>(outputs_size()));
+    return nullptr;
+  }
+  return &tensors_[subgraph_->outputs()->Get(static_cast<flatbuffers::uoffset_t>(index))];
+}
+
+TfLiteTensor* MicroInterpreter::tensor(size_t index) {
+  if (index >= tensors_size()) {
+    Fail("Tensor index %u out of range (%u tensors)", static_cast<unsigned>(index),
+         static_cast<unsigned>(tensors_size()));
+    return nullptr;
+  }
+  return &tensors_[index];
+}
+
+}  // namespace tflite

@@ -1,0 +1,21 @@
+// The sine network as a TFL3 flatbuffer, and the C++ sources that embed it.
+#ifndef TOOLS_SINE_MODEL_MODEL_BLOB_H_
+#define TOOLS_SINE_MODEL_MODEL_BLOB_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sine_net.h"
+
+namespace sine_model {
+
+std::vector<uint8_t> BuildModel(const Net<float>& net);
+
+// Core/Src/sine_model.cc and Core/Inc/sine_model.h.
+std::string ModelSource(const std::vector<uint8_t>& blob);
+std::string ModelHeader();
+
+}  // namespace sine_model
+
+#endif  // TOOLS_SINE_MODEL_MODEL_BLOB_H_

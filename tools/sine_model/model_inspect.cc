@@ -1,0 +1,397 @@
+// model-inspect: checks a .tflite file and prints its graph, the arena plan of
+// its non-constant tensors and, for a one-in one-out model, its sine accuracy.
+//
+//   model-inspect FILE
+//
+// Exit status 0, or 2 with a one-line message when the file is missing, is no
+// valid TFL3 flatbuffer or asks for something this tool does not handle
+// (anything but one subgraph of float FULLY_CONNECTED operators).
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "schema_generated.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kGridPoints = 10000;
+constexpr size_t kArenaAlign = 16;
+
+struct Failure {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  throw Failure{text};
+}
+
+std::string Join(const flatbuffers::Vector<int32_t>* v) {
+  std::string s = "[";
+  if (v) {
+    for (flatbuffers::uoffset_t i = 0; i < v->size(); ++i) {
+      if (i) s += ", ";
+      s += std::to_string(v->Get(i));
+    }
+  }
+  return s + "]";
+}
+
+size_t Elements(const tflite::Tensor* t) {
+  size_t n = 1;
+  for (int32_t d : *t->shape()) n *= static_cast<size_t>(d);
+  return n;
+}
+
+size_t DataBytes(const tflite::Model* model, const tflite::Tensor* t) {
+  const auto* data = model->buffers()->Get(t->buffer())->data();
+  return data ? data->size() : 0;
+}
+
+// Everything below relies on these checks: one subgraph, float tensors with
+// sane shapes and buffers, FULLY_CONNECTED operators whose shapes fit.
+void CheckSupported(const tflite::Model* model) {
+  using namespace tflite;
+  if (!model->subgraphs() || model->subgraphs()->size() != 1) {
+    Fail("unsupported: %u subgraphs (expected 1)",
+         model->subgraphs() ? model->subgraphs()->size() : 0);
+  }
+  if (!model->buffers() || !model->operator_codes())
+    Fail("unsupported: no buffers or no operator codes");
+  const SubGraph* g = model->subgraphs()->Get(0);
+  if (!g->tensors() || !g->operators() || !g->inputs() || !g->outputs()) {
+    Fail("unsupported: subgraph 0 lacks tensors, operators, inputs or outputs");
+  }
+  const auto* tensors = g->tensors();
+  for (flatbuffers::uoffset_t i = 0; i < tensors->size(); ++i) {
+    const Tensor* t = tensors->Get(i);
+    if (t->type() != TensorType_FLOAT32) {
+      Fail("unsupported: tensor %u has type %s (only FLOAT32)", i, EnumNameTensorType(t->type()));
+    }
+    if (!t->shape()) Fail("unsupported: tensor %u has no shape", i);
+    for (int32_t d : *t->shape()) {
+      if (d < 1 || d > (1 << 20)) Fail("unsupported: tensor %u has dimension %d", i, d);
+    }
+    if (t->buffer() >= model->buffers()->size()) {
+      Fail("unsupported: tensor %u refers to buffer %u of %u", i, t->buffer(),
+           model->buffers()->size());
+    }
+    const size_t bytes = DataBytes(model, t);
+    if (bytes != 0 && bytes != Elements(t) * 4) {
+      Fail("unsupported: tensor %u has %zu bytes of data, its shape needs %zu", i, bytes,
+           Elements(t) * 4);
+    }
+  }
+  auto check_index = [&](int32_t index, const char* what) {
+    if (index < 0 || static_cast<flatbuffers::uoffset_t>(index) >= tensors->size()) {
+      Fail("unsupported: %s refers to tensor %d of %u", what, index, tensors->size());
+    }
+  };
+  for (int32_t i : *g->inputs()) check_index(i, "subgraph input");
+  for (int32_t i : *g->outputs()) check_index(i, "subgraph output");
+  for (flatbuffers::uoffset_t n = 0; n < g->operators()->size(); ++n) {
+    const Operator* op = g->operators()->Get(n);
+    if (op->opcode_index() >= model->operator_codes()->size()) {
+      Fail("unsupported: operator %u uses operator code %u of %u", n, op->opcode_index(),
+           model->operator_codes()->size());
+    }
+    const OperatorCode* code = model->operator_codes()->Get(op->opcode_index());
+    if (code->builtin_code() != BuiltinOperator_FULLY_CONNECTED || code->custom_code()) {
+      const char* name = EnumNameBuiltinOperator(code->builtin_code());
+      Fail("unsupported: operator %u is %s (only FULLY_CONNECTED)", n,
+           code->custom_code() ? code->custom_code()->c_str() : (*name ? name : "unknown"));
+    }
+    if (!op->inputs() || !op->outputs() || op->inputs()->size() < 2 || op->inputs()->size() > 3 ||
+        op->outputs()->size() != 1) {
+      Fail("unsupported: operator %u needs inputs (data, weights[, bias]) and one output", n);
+    }
+    for (int32_t i : *op->inputs()) {
+      if (i != -1) check_index(i, "an operator input");
+    }
+    check_index(op->outputs()->Get(0), "an operator output");
+    if (op->inputs()->Get(0) == -1 || op->inputs()->Get(1) == -1) {
+      Fail("unsupported: operator %u lacks its data or weights", n);
+    }
+    if (op->builtin_options_type() != BuiltinOptions_FullyConnectedOptions &&
+        op->builtin_options_type() != BuiltinOptions_NONE) {
+      Fail("unsupported: operator %u carries %s", n,
+           EnumNameBuiltinOptions(op->builtin_options_type()));
+    }
+    if (const FullyConnectedOptions* o = op->builtin_options_as_FullyConnectedOptions()) {
+      const auto act = o->fused_activation_function();
+      if (act != ActivationFunctionType_NONE && act != ActivationFunctionType_RELU &&
+          act != ActivationFunctionType_RELU6 && act != ActivationFunctionType_RELU_N1_TO_1) {
+        Fail("unsupported: operator %u has activation %s", n, EnumNameActivationFunctionType(act));
+      }
+      if (o->weights_format() != FullyConnectedOptionsWeightsFormat_DEFAULT) {
+        Fail("unsupported: operator %u has a shuffled weights format", n);
+      }
+    }
+    const Tensor* in = tensors->Get(op->inputs()->Get(0));
+    const Tensor* w = tensors->Get(op->inputs()->Get(1));
+    const Tensor* out = tensors->Get(op->outputs()->Get(0));
+    if (w->shape()->size() != 2 || DataBytes(model, w) == 0) {
+      Fail("unsupported: operator %u needs constant weights of rank 2", n);
+    }
+    const size_t units = w->shape()->Get(0), depth = w->shape()->Get(1);
+    if (Elements(in) % depth != 0 || Elements(out) != Elements(in) / depth * units) {
+      Fail("unsupported: operator %u: shapes do not fit weights [%zu, %zu]", n, units, depth);
+    }
+    if (op->inputs()->size() == 3 && op->inputs()->Get(2) != -1) {
+      const Tensor* b = tensors->Get(op->inputs()->Get(2));
+      if (Elements(b) != units || DataBytes(model, b) == 0) {
+        Fail("unsupported: operator %u needs a constant bias of %zu values", n, units);
+      }
+    }
+  }
+}
+
+struct Placement {
+  int tensor;
+  size_t bytes;
+  int first, last;  // operator indices; last == operator count: read after the run
+  size_t offset;
+};
+
+// Greedy plan: largest tensors first, each at the lowest 16-aligned offset
+// where it overlaps no tensor that is live at the same time.
+std::vector<Placement> PlanArena(const tflite::Model* model) {
+  const tflite::SubGraph* g = model->subgraphs()->Get(0);
+  const int ops = g->operators()->size();
+  std::vector<Placement> plan;
+  for (flatbuffers::uoffset_t i = 0; i < g->tensors()->size(); ++i) {
+    const tflite::Tensor* t = g->tensors()->Get(i);
+    if (DataBytes(model, t) != 0) continue;
+    Placement p{static_cast<int>(i), Elements(t) * 4, ops + 1, -1, 0};
+    for (int32_t in : *g->inputs()) {
+      if (in == p.tensor) p.first = 0;
+    }
+    for (int32_t out : *g->outputs()) {
+      if (out == p.tensor) p.last = ops;
+    }
+    for (int n = 0; n < ops; ++n) {
+      const tflite::Operator* op = g->operators()->Get(n);
+      bool used =
+          std::find(op->inputs()->begin(), op->inputs()->end(), p.tensor) != op->inputs()->end() ||
+          op->outputs()->Get(0) == p.tensor;
+      if (used) {
+        p.first = std::min(p.first, n);
+        p.last = std::max(p.last, n);
+      }
+    }
+    if (p.last < 0) continue;  // never touched
+    if (p.first > p.last) p.first = p.last;
+    plan.push_back(p);
+  }
+  std::vector<Placement*> order;
+  for (Placement& p : plan) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Placement* a, const Placement* b) { return a->bytes > b->bytes; });
+  std::vector<Placement*> placed;
+  for (Placement* p : order) {
+    std::vector<size_t> candidates = {0};
+    for (const Placement* q : placed) {
+      candidates.push_back((q->offset + q->bytes + kArenaAlign - 1) / kArenaAlign * kArenaAlign);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (size_t offset : candidates) {
+      bool clash = false;
+      for (const Placement* q : placed) {
+        const bool together = p->first <= q->last && q->first <= p->last;
+        const bool overlap = offset < q->offset + q->bytes && q->offset < offset + p->bytes;
+        clash = clash || (together && overlap);
+      }
+      if (!clash) {
+        p->offset = offset;
+        break;
+      }
+    }
+    placed.push_back(p);
+  }
+  return plan;
+}
+
+// One inference with the FULLY_CONNECTED kernel's float arithmetic.
+float Run(const tflite::Model* model, float x) {
+  const tflite::SubGraph* g = model->subgraphs()->Get(0);
+  std::vector<std::vector<float>> values(g->tensors()->size());
+  for (flatbuffers::uoffset_t i = 0; i < g->tensors()->size(); ++i) {
+    const tflite::Tensor* t = g->tensors()->Get(i);
+    values[i].assign(Elements(t), 0.0f);
+    if (const auto* data = model->buffers()->Get(t->buffer())->data()) {
+      std::memcpy(values[i].data(), data->data(), data->size());
+    }
+  }
+  values[g->inputs()->Get(0)][0] = x;
+  for (const tflite::Operator* op : *g->operators()) {
+    const tflite::Tensor* w = g->tensors()->Get(op->inputs()->Get(1));
+    const size_t units = w->shape()->Get(0), depth = w->shape()->Get(1);
+    const std::vector<float>& in = values[op->inputs()->Get(0)];
+    const std::vector<float>& weights = values[op->inputs()->Get(1)];
+    const bool has_bias = op->inputs()->size() == 3 && op->inputs()->Get(2) != -1;
+    std::vector<float>& out = values[op->outputs()->Get(0)];
+    const auto* options = op->builtin_options_as_FullyConnectedOptions();
+    const auto act =
+        options ? options->fused_activation_function() : tflite::ActivationFunctionType_NONE;
+    for (size_t b = 0; b < in.size() / depth; ++b) {
+      for (size_t o = 0; o < units; ++o) {
+        float acc = 0.0f;
+        for (size_t k = 0; k < depth; ++k) acc = acc + weights[o * depth + k] * in[b * depth + k];
+        if (has_bias) acc = acc + values[op->inputs()->Get(2)][o];
+        if (act == tflite::ActivationFunctionType_RELU) acc = std::max(acc, 0.0f);
+        if (act == tflite::ActivationFunctionType_RELU6) acc = std::min(std::max(acc, 0.0f), 6.0f);
+        if (act == tflite::ActivationFunctionType_RELU_N1_TO_1) {
+          acc = std::min(std::max(acc, -1.0f), 1.0f);
+        }
+        out[b * units + o] = acc;
+      }
+    }
+  }
+  return values[g->outputs()->Get(0)][0];
+}
+
+void Print(const char* path, const std::vector<uint8_t>& file, const tflite::Model* model) {
+  using namespace tflite;
+  const SubGraph* g = model->subgraphs()->Get(0);
+  std::printf("%s: %zu bytes, identifier TFL3, schema version %u, description \"%s\"\n", path,
+              file.size(), model->version(),
+              model->description() ? model->description()->c_str() : "");
+  size_t data_buffers = 0, data_bytes = 0;
+  for (const Buffer* b : *model->buffers()) {
+    if (b->data() && b->data()->size()) {
+      ++data_buffers;
+      data_bytes += b->data()->size();
+    }
+  }
+  std::printf("buffers: %u (%zu with data, %zu bytes)\n", model->buffers()->size(), data_buffers,
+              data_bytes);
+  std::printf("subgraph 0 \"%s\": %u tensors, %u operators, inputs %s, outputs %s\n",
+              g->name() ? g->name()->c_str() : "", g->tensors()->size(), g->operators()->size(),
+              Join(g->inputs()).c_str(), Join(g->outputs()).c_str());
+
+  std::printf("\ntensors:\n  %5s  %-8s %-9s %6s %6s  %-8s  %s\n", "index", "type", "shape",
+              "buffer", "bytes", "kind", "name");
+  for (flatbuffers::uoffset_t i = 0; i < g->tensors()->size(); ++i) {
+    const Tensor* t = g->tensors()->Get(i);
+    std::printf("  %5u  %-8s %-9s %6u %6zu  %-8s  %s\n", i, EnumNameTensorType(t->type()),
+                Join(t->shape()).c_str(), t->buffer(), Elements(t) * 4,
+                DataBytes(model, t) ? "constant" : "arena", t->name() ? t->name()->c_str() : "");
+  }
+
+  std::printf("\noperators:\n  %5s  %-16s %7s  %-10s %-8s %s\n", "index", "opcode", "version",
+              "inputs", "outputs", "options");
+  for (flatbuffers::uoffset_t n = 0; n < g->operators()->size(); ++n) {
+    const Operator* op = g->operators()->Get(n);
+    const OperatorCode* code = model->operator_codes()->Get(op->opcode_index());
+    std::string options = "none";
+    if (const FullyConnectedOptions* o = op->builtin_options_as_FullyConnectedOptions()) {
+      options = std::string("activation ") +
+                EnumNameActivationFunctionType(o->fused_activation_function()) + ", weights " +
+                EnumNameFullyConnectedOptionsWeightsFormat(o->weights_format()) +
+                ", keep_num_dims " + (o->keep_num_dims() ? "true" : "false");
+    }
+    std::printf("  %5u  %-16s %7d  %-10s %-8s %s\n", n,
+                EnumNameBuiltinOperator(code->builtin_code()), code->version(),
+                Join(op->inputs()).c_str(), Join(op->outputs()).c_str(), options.c_str());
+  }
+
+  const std::vector<Placement> plan = PlanArena(model);
+  const int ops = g->operators()->size();
+  size_t area = 0, unshared = 0;
+  std::printf("\narena plan (non-constant tensors; live from operator to operator):\n");
+  std::printf("  %6s %6s  %-9s %6s\n", "tensor", "bytes", "live", "offset");
+  for (const Placement& p : plan) {
+    const std::string live = std::to_string(p.first) + ".." +
+                             (p.last == ops ? std::string("end") : std::to_string(p.last));
+    std::printf("  %6d %6zu  %-9s %6zu\n", p.tensor, p.bytes, live.c_str(), p.offset);
+    area = std::max(area, p.offset + p.bytes);
+    unshared += p.bytes;
+  }
+  std::printf("  activation area: %zu bytes (%zu without sharing)\n", area, unshared);
+  for (size_t a = 0; a < plan.size(); ++a) {
+    for (size_t b = a + 1; b < plan.size(); ++b) {
+      const Placement &p = plan[a], &q = plan[b];
+      if (p.offset < q.offset + q.bytes && q.offset < p.offset + p.bytes) {
+        std::printf("  tensor %d shares bytes with tensor %d\n", p.tensor, q.tensor);
+      }
+    }
+  }
+
+  if (g->inputs()->size() != 1 || g->outputs()->size() != 1 ||
+      Elements(g->tensors()->Get(g->inputs()->Get(0))) != 1 ||
+      Elements(g->tensors()->Get(g->outputs()->Get(0))) != 1) {
+    return;
+  }
+  std::printf("\naccuracy against sin x:\n  %-6s %9s %9s\n", "x", "y", "sin x");
+  const struct {
+    const char* label;
+    double x;
+  } points[] = {{"0", 0.0},  {"pi/10", kPi / 10},  {"pi/4", kPi / 4}, {"pi/2", kPi / 2},
+                {"pi", kPi}, {"3pi/2", 1.5 * kPi}, {"2pi", 2 * kPi}};
+  for (const auto& p : points) {
+    const float x = static_cast<float>(p.x);
+    std::printf("  %-6s %9.4f %9.4f\n", p.label, Run(model, x), std::sin(p.x));
+  }
+  double max_error = 0.0, max_x = 0.0, sum_sq = 0.0;
+  for (int i = 0; i < kGridPoints; ++i) {
+    const float x = static_cast<float>(2 * kPi * i / (kGridPoints - 1));
+    const double err = std::fabs(double{Run(model, x)} - std::sin(double{x}));
+    sum_sq += err * err;
+    if (err > max_error) {
+      max_error = err;
+      max_x = x;
+    }
+  }
+  std::printf("  max |y - sin x| %.4f at x = %.4f, RMS %.4f over %d points of [0, 2pi]\n",
+              max_error, max_x, std::sqrt(sum_sq / kGridPoints), kGridPoints);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: model-inspect FILE.tflite\n");
+    return 2;
+  }
+  const char* path = argv[1];
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("cannot open: %s", std::strerror(errno));
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (file.size() < 8)
+      Fail("truncated: %zu bytes, shorter than a flatbuffer header", file.size());
+    if (!tflite::ModelBufferHasIdentifier(file.data())) {
+      std::string id;
+      for (int i = 4; i < 8; ++i) {
+        char c[8];
+        std::snprintf(c, sizeof c, file[i] >= 0x20 && file[i] < 0x7f ? "%c" : "\\x%02x", file[i]);
+        id += c;
+      }
+      Fail("wrong file identifier \"%s\" (expected \"TFL3\")", id.c_str());
+    }
+    flatbuffers::Verifier verifier(file.data(), file.size());
+    if (!tflite::VerifyModelBuffer(verifier)) {
+      Fail("not a valid model flatbuffer: the verifier rejects it (truncated or corrupt)");
+    }
+    const tflite::Model* model = tflite::GetModel(file.data());
+    CheckSupported(model);
+    Print(path, file, model);
+  } catch (const Failure& f) {
+    std::fprintf(stderr, "model-inspect: %s: %s\n", path, f.message.c_str());
+    return 2;
+  }
+  return 0;
+}

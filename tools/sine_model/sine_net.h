@@ -1,0 +1,44 @@
+// The 1 -> 16 (ReLU) -> 16 (ReLU) -> 1 sine network: training and evaluation.
+#ifndef TOOLS_SINE_MODEL_SINE_NET_H_
+#define TOOLS_SINE_MODEL_SINE_NET_H_
+
+#include <array>
+
+namespace sine_model {
+
+constexpr int kHidden = 16;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Weights are [output units][inputs], row by row, as the model stores them.
+template <typename T>
+struct Net {
+  std::array<T, kHidden> w1;  // [16, 1]
+  std::array<T, kHidden> b1;
+  std::array<T, kHidden * kHidden> w2;  // [16, 16]
+  std::array<T, kHidden> b2;
+  std::array<T, kHidden> w3;  // [1, 16]
+  T b3;
+};
+
+// Trains in double precision from a fixed seed; the result depends only on
+// IEEE double arithmetic (+ - * / sqrt), never on the C library.
+Net<double> Train();
+
+Net<float> ToFloat(const Net<double>& net);
+
+// One inference with the kernel's arithmetic: sums from 0 in increasing k,
+// every product and addition rounded to float, bias after the sum, then ReLU.
+float Evaluate(const Net<float>& net, float x);
+
+struct Accuracy {
+  double max_error;
+  double max_error_x;
+  double rms_error;
+};
+
+// Deviation from sin x over `points` evenly spaced inputs covering [0, 2*pi].
+Accuracy Measure(const Net<float>& net, int points);
+
+}  // namespace sine_model
+
+#endif  // TOOLS_SINE_MODEL_SINE_NET_H_
