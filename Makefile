@@ -53,7 +53,11 @@ bench: fw host
 	@echo "== inference kit"
 	@arm-none-eabi-size -t $(FW)/platform/tflite/libtflite_micro_kit.a | \
 	  awk 'END { printf "kit flash:    %d bytes text+data (all modules, before link-time garbage collection)\n", $$1 + $$2 }'
-	@echo "sine model, host build (64-bit records; the target's are smaller):"
+	@printf "linked:       %s bytes in kit_arena.elf (interpreter, resolver, kernel, reporter)\n" \
+	  "$$(tools/linked-size.sh $(FW)/tests/target/kit_arena.map libtflite_micro_kit.a)"
+	@echo "sine model on the target (Cortex-M4 image in the simulator):"
+	@$(HOST)/f411sim $(FW)/tests/target/kit_arena.elf --quiet 2>&1 | sed 's/^/  /'
+	@echo "sine model, host build (64-bit records):"
 	@$(HOST)/tflite-kit-bench
 
 run: fw sim
