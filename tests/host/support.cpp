@@ -83,4 +83,39 @@ std::vector<ConsoleByte> read_console_log(const std::string& path) {
   return bytes;
 }
 
+std::unique_ptr<f411::Simulator> load(const std::string& image_name) {
+  return std::make_unique<f411::Simulator>(image(image_name));
+}
+
+f411::RunLimits until(uint64_t time_ps) {
+  f411::RunLimits limits;
+  limits.time_ps = time_ps;
+  return limits;
+}
+
+uint32_t address_of(const f411::Simulator& sim, const std::string& name) {
+  const std::optional<uint32_t> a = sim.symbol(name);
+  if (!a) throw std::runtime_error("image has no symbol " + name);
+  return *a;
+}
+
+uint32_t variable(const f411::Simulator& sim, const std::string& name, uint32_t index) {
+  const std::optional<uint32_t> v = sim.read_word(address_of(sim, name) + 4 * index);
+  if (!v) throw std::runtime_error("symbol " + name + " is outside guest memory");
+  return *v;
+}
+
+uint32_t reg(const f411::Simulator& sim, const std::string& name) {
+  const std::optional<uint32_t> v = sim.register_value(name);
+  if (!v) throw std::runtime_error("no register " + name);
+  return *v;
+}
+
+void expect_exit(const f411::Simulator& sim, const f411::RunResult& r, int code) {
+  EXPECT_EQ(r.reason, f411::StopReason::kSemihostExit)
+      << "semihosting output:\n"
+      << sim.semihost_output() << "halt: " << sim.halt_reason();
+  EXPECT_EQ(r.exit_code, code) << sim.semihost_output();
+}
+
 }  // namespace f411test

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "simulator.h"
 
 namespace f411test {
 
@@ -41,5 +44,17 @@ struct ConsoleByte {
 };
 // --console-log lines: "T_NS 0xHH".
 std::vector<ConsoleByte> read_console_log(const std::string& path);
+
+// ---- the simulator as a library ----
+std::unique_ptr<f411::Simulator> load(const std::string& image_name);
+f411::RunLimits until(uint64_t time_ps);
+// Address of a symbol of the image (throws when there is none).
+uint32_t address_of(const f411::Simulator& sim, const std::string& name);
+// Word `index` of the 32-bit variable or array an image exports.
+uint32_t variable(const f411::Simulator& sim, const std::string& name, uint32_t index = 0);
+// A modelled register by its state-report name (throws when unknown).
+uint32_t reg(const f411::Simulator& sim, const std::string& name);
+// The run ended by the image's semihosting exit with this code.
+void expect_exit(const f411::Simulator& sim, const f411::RunResult& r, int code);
 
 }  // namespace f411test

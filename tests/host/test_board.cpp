@@ -17,6 +17,12 @@
 
 namespace {
 
+using f411test::load;
+using f411test::until;
+using f411test::address_of;
+using f411test::variable;
+using f411test::reg;
+using f411test::expect_exit;
 using f411::kPsPerMs;
 using f411::kPsPerUs;
 using f411::RunLimits;
@@ -27,43 +33,7 @@ using f411::StopReason;
 constexpr uint64_t kHsiHz = 16000000;
 constexpr uint64_t kNsPerMs = 1000000;
 
-std::unique_ptr<Simulator> load(const std::string& name) {
-  return std::make_unique<Simulator>(f411test::image(name));
-}
-
-RunLimits until(uint64_t time_ps) {
-  RunLimits limits;
-  limits.time_ps = time_ps;
-  return limits;
-}
-
-uint32_t address_of(const Simulator& sim, const std::string& name) {
-  const std::optional<uint32_t> a = sim.symbol(name);
-  if (!a) throw std::runtime_error("image has no symbol " + name);
-  return *a;
-}
-
-// Word `index` of the 32-bit variable or array an image exports.
-uint32_t variable(const Simulator& sim, const std::string& name, uint32_t index = 0) {
-  const std::optional<uint32_t> v = sim.read_word(address_of(sim, name) + 4 * index);
-  if (!v) throw std::runtime_error("symbol " + name + " is outside guest memory");
-  return *v;
-}
-
-uint32_t reg(const Simulator& sim, const std::string& name) {
-  const std::optional<uint32_t> v = sim.register_value(name);
-  if (!v) throw std::runtime_error("no register " + name);
-  return *v;
-}
-
 bool bit(uint32_t value, unsigned n) { return (value >> n) & 1; }
-
-void expect_exit(const Simulator& sim, const RunResult& r, int code) {
-  EXPECT_EQ(r.reason, StopReason::kSemihostExit)
-      << "semihosting output:\n"
-      << sim.semihost_output() << "halt: " << sim.halt_reason();
-  EXPECT_EQ(r.exit_code, code) << sim.semihost_output();
-}
 
 bool has_fault_mentioning(const Simulator& sim, const std::string& word) {
   for (const std::string& f : sim.faults_seen())

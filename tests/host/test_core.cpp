@@ -16,6 +16,12 @@
 
 namespace {
 
+using f411test::load;
+using f411test::until;
+using f411test::address_of;
+using f411test::variable;
+using f411test::reg;
+using f411test::expect_exit;
 using f411::RunLimits;
 using f411::RunResult;
 using f411::Simulator;
@@ -27,31 +33,8 @@ constexpr uint32_t kCfsrNocp = 1u << 19;
 constexpr uint32_t kHfsrForced = 1u << 30;
 constexpr uint32_t kHardFaultException = 3;
 
-std::unique_ptr<Simulator> load(const std::string& name) {
-  return std::make_unique<Simulator>(f411test::image(name));
-}
-
-RunLimits until(uint64_t time_ps) {
-  RunLimits limits;
-  limits.time_ps = time_ps;
-  return limits;
-}
-
 // Generous bound for images that end on their own.
 const RunLimits kUntilExit = until(1 * f411::kPsPerS);
-
-uint32_t address_of(const Simulator& sim, const std::string& name) {
-  const std::optional<uint32_t> a = sim.symbol(name);
-  if (!a) throw std::runtime_error("image has no symbol " + name);
-  return *a;
-}
-
-// The 32-bit variable an image exports under this name.
-uint32_t variable(const Simulator& sim, const std::string& name) {
-  const std::optional<uint32_t> v = sim.read_word(address_of(sim, name));
-  if (!v) throw std::runtime_error("symbol " + name + " is outside guest memory");
-  return *v;
-}
 
 // A NUL-terminated string in guest memory.
 std::string string_at(const Simulator& sim, uint32_t address) {
@@ -65,19 +48,6 @@ std::string string_at(const Simulator& sim, uint32_t address) {
       s += c;
     }
   }
-}
-
-uint32_t reg(const Simulator& sim, const std::string& name) {
-  const std::optional<uint32_t> v = sim.register_value(name);
-  if (!v) throw std::runtime_error("no register " + name);
-  return *v;
-}
-
-void expect_exit(const Simulator& sim, const RunResult& r, int code) {
-  EXPECT_EQ(r.reason, StopReason::kSemihostExit)
-      << "semihosting output:\n"
-      << sim.semihost_output() << "halt: " << sim.halt_reason();
-  EXPECT_EQ(r.exit_code, code) << sim.semihost_output();
 }
 
 TEST(FloatIrq, ResultsSurviveThousandsOfInterruptsThatTrashTheFrame) {

@@ -19,6 +19,9 @@
 
 namespace {
 
+using f411test::load;
+using f411test::until;
+using f411test::reg;
 using f411::kPsPerMs;
 using f411::RunLimits;
 using f411::Simulator;
@@ -39,16 +42,6 @@ constexpr uint64_t kSysclkHz = kHsiHz / kPllM * kPllN / kPllP;  // 84 MHz
 constexpr uint64_t kPclk1Hz = kSysclkHz / 2;
 constexpr uint64_t kPclk2Hz = kSysclkHz;
 
-std::unique_ptr<Simulator> load(const std::string& name) {
-  return std::make_unique<Simulator>(f411test::image("hal/" + name));
-}
-
-RunLimits until(uint64_t time_ps) {
-  RunLimits limits;
-  limits.time_ps = time_ps;
-  return limits;
-}
-
 // Runs the image to its semihosting exit, which must report success.
 void run_to_exit(Simulator& sim) {
   const f411::RunResult r = sim.run(until(3000 * kPsPerMs));
@@ -61,12 +54,6 @@ uint32_t variable(const Simulator& sim, const std::string& name) {
   if (!a) throw std::runtime_error("image has no symbol " + name);
   const std::optional<uint32_t> v = sim.read_word(*a);
   if (!v) throw std::runtime_error("symbol " + name + " is outside guest memory");
-  return *v;
-}
-
-uint32_t reg(const Simulator& sim, const std::string& name) {
-  const std::optional<uint32_t> v = sim.register_value(name);
-  if (!v) throw std::runtime_error("no register " + name);
   return *v;
 }
 
@@ -94,7 +81,7 @@ constexpr uint64_t kMarkSlackNs = 5 * kNsPerUs;
 // HAL_Init and the clock set-up (hal_clock)
 
 TEST(HalClock, InitAndClockConfigReachThe84MHzTree) {
-  auto sim = load("hal_clock");
+  auto sim = load("hal/hal_clock");
   run_to_exit(*sim);
   EXPECT_TRUE(sim->faults_seen().empty()) << sim->faults_seen().front();
 
@@ -148,7 +135,7 @@ TEST(HalClock, InitAndClockConfigReachThe84MHzTree) {
 }
 
 TEST(HalClock, OscConfigTimesOutWhenThePllNeverLocks) {
-  auto sim = load("hal_clock");
+  auto sim = load("hal/hal_clock");
   ASSERT_TRUE(sim->inject_fault("pll-no-lock"));
   run_to_exit(*sim);
 
@@ -174,7 +161,7 @@ TEST(HalClock, OscConfigTimesOutWhenThePllNeverLocks) {
 class HalDelay : public testing::TestWithParam<const char*> {};
 
 TEST_P(HalDelay, LastsTheRequestedTicksPlusAtMostOne) {
-  auto sim = load("hal_clock");
+  auto sim = load("hal/hal_clock");
   if (*GetParam()) {
     ASSERT_TRUE(sim->inject_fault(GetParam()));
   }
@@ -226,7 +213,7 @@ uint32_t brr16(double pclk, double baud) {
 }
 
 TEST(HalUart, TransmitAndReceiveOnTheConsoleAt115200) {
-  auto sim = load("hal_uart");
+  auto sim = load("hal/hal_uart");
   std::vector<uint64_t> byte_ns;
   sim->on_console([&](uint64_t t, uint8_t) { byte_ns.push_back(t); });
   sim->send_console(20 * kPsPerMs, "ping");
@@ -286,7 +273,7 @@ TEST(HalUart, TransmitAndReceiveOnTheConsoleAt115200) {
 class HalPeriph : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    sim_ = load("hal_periph");
+    sim_ = load("hal/hal_periph");
     sim_->press_button(50 * kPsPerMs, 5 * kPsPerMs);
     const f411::RunResult r = sim_->run(until(3000 * kPsPerMs));
     ran_ = r.reason == StopReason::kSemihostExit && r.exit_code == 0;
