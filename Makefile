@@ -61,7 +61,7 @@ bench: fw host
 	@$(HOST)/tflite-kit-bench
 
 run: fw sim
-	@$(HOST)/f411sim $(FW)/tests/target/demo.elf --realtime
+	@$(HOST)/f411sim $(FW)/firmware.elf --realtime
 
 clean:
 	rm -rf $(BUILD)
