@@ -59,6 +59,25 @@ bench: fw host
 	@$(HOST)/f411sim $(FW)/tests/target/kit_arena.elf --quiet 2>&1 | sed 's/^/  /'
 	@echo "sine model, host build (64-bit records):"
 	@$(HOST)/tflite-kit-bench
+	@echo "== firmware image (build/fw/firmware.elf)"
+	@arm-none-eabi-size $(FW)/firmware.elf | awk 'NR == 2 { \
+	  printf "flash:                %d bytes (text+rodata %d, data and init tables %d)\n", $$1 + $$2, $$1, $$2 }'
+	@arm-none-eabi-size -A $(FW)/firmware.elf | awk ' \
+	  $$1 == ".data" { data = $$2 } $$1 == ".bss" { bss = $$2 } \
+	  END { printf "static RAM:           %d bytes (data %d, bss %d)\n", data + bss, data, bss }'
+	@printf "arena_used_bytes:     %s (kit_arena image: same model, kit and arena size)\n" \
+	  "$$($(HOST)/f411sim $(FW)/tests/target/kit_arena.elf --quiet 2>&1 | awk -F': ' '/^arena_used_bytes/ { print $$2 }')"
+	@$(HOST)/f411sim $(FW)/firmware.elf --quiet --time 10s --state $(BUILD)/bench_fw_state.json \
+	  --read __sbrk_heap_end >/dev/null
+	@python3 -c 'import json, sys; s = json.load(open(sys.argv[1])); \
+	  top = 0x20020000; sm = int(str(s["stack_min"]), 0); hb = int(str(s["symbols"]["__sbrk_heap_end"]), 0); \
+	  print("stack high-water:     %d bytes below the top of RAM (stack_min 0x%08x, after 10 s)" % (top - sm, sm)); \
+	  print("heap break:           0x%08x after 10 s" % hb)' $(BUILD)/bench_fw_state.json
+	@$(HOST)/f411sim $(FW)/firmware.elf --quiet --time 3s \
+	  --profile 'tflite::MicroInterpreter::Invoke()' 2>&1 | \
+	  sed -n 's/^f411sim: profile tflite::MicroInterpreter::Invoke(): /instructions per Invoke: /p'
+	@$(HOST)/f411sim $(FW)/firmware.elf --quiet --time 50ms --console-log $(BUILD)/bench_fw_console.log >/dev/null
+	@awk 'NR == 1 { printf "first console byte:   %.3f ms after reset\n", $$1 / 1e6 }' $(BUILD)/bench_fw_console.log
 
 run: fw sim
 	@$(HOST)/f411sim $(FW)/firmware.elf --realtime
