@@ -22,6 +22,7 @@ namespace {
 using f411test::load;
 using f411test::until;
 using f411test::reg;
+using f411test::variable;
 using f411::kPsPerMs;
 using f411::RunLimits;
 using f411::Simulator;
@@ -47,14 +48,6 @@ void run_to_exit(Simulator& sim) {
   const f411::RunResult r = sim.run(until(3000 * kPsPerMs));
   ASSERT_EQ(r.reason, StopReason::kSemihostExit) << sim.semihost_output();
   ASSERT_EQ(r.exit_code, 0) << sim.semihost_output();
-}
-
-uint32_t variable(const Simulator& sim, const std::string& name) {
-  const std::optional<uint32_t> a = sim.symbol(name);
-  if (!a) throw std::runtime_error("image has no symbol " + name);
-  const std::optional<uint32_t> v = sim.read_word(*a);
-  if (!v) throw std::runtime_error("symbol " + name + " is outside guest memory");
-  return *v;
 }
 
 uint32_t field(uint32_t value, unsigned lsb, unsigned width) {

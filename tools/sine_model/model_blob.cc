@@ -20,7 +20,7 @@ std::vector<uint8_t> FloatBytes(const float* values, size_t count) {
   return bytes;
 }
 
-struct TensorSpec {
+struct TensorEntry {
   const char* name;
   std::vector<int32_t> shape;
   uint32_t buffer;
@@ -51,7 +51,7 @@ std::vector<uint8_t> BuildModel(const Net<float>& net) {
     }
   }
 
-  const TensorSpec specs[] = {
+  const TensorEntry tensor_table[] = {
       {"dense_3_input", {1, 1}, 1},
       {"sequential_1/dense_3/BiasAdd/ReadVariableOp", {16}, 2},
       {"sequential_1/dense_4/BiasAdd/ReadVariableOp", {16}, 3},
@@ -66,22 +66,22 @@ std::vector<uint8_t> BuildModel(const Net<float>& net) {
   // type (FLOAT32) and is_variable (false) are left to their defaults; every
   // tensor carries an empty quantization table.
   std::vector<flatbuffers::Offset<Tensor>> tensors;
-  for (const TensorSpec& s : specs) {
+  for (const TensorEntry& s : tensor_table) {
     tensors.push_back(CreateTensorDirect(fbb, &s.shape, TensorType_FLOAT32, s.buffer, s.name,
                                          CreateQuantizationParameters(fbb)));
   }
 
-  struct OpSpec {
+  struct OperatorEntry {
     std::vector<int32_t> inputs, outputs;
     ActivationFunctionType activation;
   };
-  const OpSpec ops[] = {
+  const OperatorEntry ops[] = {
       {{0, 4, 1}, {7}, ActivationFunctionType_RELU},
       {{7, 5, 2}, {8}, ActivationFunctionType_RELU},
       {{8, 6, 3}, {9}, ActivationFunctionType_NONE},  // options table left empty
   };
   std::vector<flatbuffers::Offset<Operator>> operators;
-  for (const OpSpec& op : ops) {
+  for (const OperatorEntry& op : ops) {
     const auto options = CreateFullyConnectedOptions(fbb, op.activation);
     operators.push_back(CreateOperatorDirect(
         fbb, 0, &op.inputs, &op.outputs, BuiltinOptions_FullyConnectedOptions, options.Union()));
