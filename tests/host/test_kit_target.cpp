@@ -2,7 +2,9 @@
 // allocates, runs and reports its arena figures on the simulated board.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
+#include <vector>
 #include <string>
 
 #include "simulator.h"
@@ -28,6 +30,64 @@ TEST(KitOnTarget, AllocatesAndInfersInTheArena) {
   EXPECT_LE(used, 2048u);
   EXPECT_GE(smallest, 128u);
   EXPECT_LE(smallest, used);
+}
+
+}  // namespace
+
+namespace {
+
+// The target's kernel against a plain loop on the host, bit for bit, with
+// the inputs of the image's generator (tests/target/kit_kernel.cc).
+uint32_t gen_state = 12345u;
+float gen_value() {
+  gen_state = gen_state * 1664525u + 1013904223u;
+  const int32_t m = static_cast<int32_t>(gen_state >> 8) - (1 << 23);
+  const float scale = (gen_state & 0x80u) != 0 ? 1.0f / 1024.0f : 64.0f;
+  return static_cast<float>(m) / static_cast<float>(1 << 23) * scale;
+}
+
+uint32_t bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+TEST(KitOnTarget, KernelMatchesThePlainLoopBitForBitAtEveryDepth) {
+  f411::Simulator sim(f411test::image("kit_kernel"));
+  f411::RunLimits limits;
+  limits.time_ps = 1 * f411::kPsPerS;
+  const f411::RunResult r = sim.run(limits);
+  ASSERT_EQ(r.reason, f411::StopReason::kSemihostExit) << sim.semihost_output();
+  ASSERT_EQ(r.exit_code, 0);
+  ASSERT_EQ(f411test::variable(sim, "done"), 1u);
+
+  const uint32_t depths[] = {1, 3, 7, 8, 9, 15, 16, 17, 24, 33};
+  constexpr uint32_t kUnits = 3, kBatches = 2;
+  uint32_t word = 0;
+  int order_sensitive = 0;  // results a different summation order changes
+  for (uint32_t depth : depths) {
+    std::vector<float> in(kBatches * depth), w(kUnits * depth), bias(kUnits);
+    for (float& v : in) v = gen_value();
+    for (float& v : w) v = gen_value();
+    for (float& v : bias) v = gen_value();
+    for (int relu = 0; relu < 2; relu++) {
+      for (uint32_t b = 0; b < kBatches; b++) {
+        for (uint32_t o = 0; o < kUnits; o++) {
+          float acc = 0.0f, reversed = 0.0f;
+          for (uint32_t k = 0; k < depth; k++) acc = acc + in[b * depth + k] * w[o * depth + k];
+          for (uint32_t k = depth; k-- > 0;) reversed = reversed + in[b * depth + k] * w[o * depth + k];
+          if (acc != reversed) order_sensitive++;
+          acc = acc + bias[o];
+          if (relu && acc < 0.0f) acc = 0.0f;
+          EXPECT_EQ(f411test::variable(sim, "results", word), bits(acc))
+              << "depth " << depth << (relu ? " relu" : "") << " batch " << b << " unit " << o;
+          word++;
+        }
+      }
+    }
+  }
+  // The fixture is only meaningful if the order of the sums shows.
+  EXPECT_GT(order_sensitive, 10);
 }
 
 }  // namespace

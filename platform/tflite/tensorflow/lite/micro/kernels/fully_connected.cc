@@ -15,6 +15,74 @@ float ApplyActivation(float v, TfLiteFusedActivation activation) {
   }
 }
 
+namespace {
+
+// acc = 0; acc = acc + a[k] * b[k] for k = 0..n-1, each product and each sum
+// rounded to float in that order. On the Cortex-M4F eight products at a time
+// come from two multiple-register loads; the order of the roundings is the
+// same as in the plain loop, so the results are bit-identical.
+inline float Dot(const float* a, const float* b, size_t n) {
+  float acc = 0.0f;
+#if defined(__ARM_ARCH_7EM__) && defined(__ARM_FP) && (__ARM_FP & 4)
+  for (; n >= 8; n -= 8) {
+    __asm__(
+        "vldmia %[a]!, {s0-s7}\n\t"
+        "vldmia %[b]!, {s8-s15}\n\t"
+        "vmul.f32 s8, s0, s8\n\t"
+        "vadd.f32 %[acc], %[acc], s8\n\t"
+        "vmul.f32 s9, s1, s9\n\t"
+        "vadd.f32 %[acc], %[acc], s9\n\t"
+        "vmul.f32 s10, s2, s10\n\t"
+        "vadd.f32 %[acc], %[acc], s10\n\t"
+        "vmul.f32 s11, s3, s11\n\t"
+        "vadd.f32 %[acc], %[acc], s11\n\t"
+        "vmul.f32 s12, s4, s12\n\t"
+        "vadd.f32 %[acc], %[acc], s12\n\t"
+        "vmul.f32 s13, s5, s13\n\t"
+        "vadd.f32 %[acc], %[acc], s13\n\t"
+        "vmul.f32 s14, s6, s14\n\t"
+        "vadd.f32 %[acc], %[acc], s14\n\t"
+        "vmul.f32 s15, s7, s15\n\t"
+        "vadd.f32 %[acc], %[acc], s15"
+        : [a] "+r"(a), [b] "+r"(b), [acc] "+t"(acc)
+        :
+        : "s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10", "s11", "s12", "s13",
+          "s14", "s15", "memory");
+  }
+#endif
+  for (; n > 0; --n) acc = acc + *a++ * *b++;
+  return acc;
+}
+
+}  // namespace
+
+namespace {
+
+template <TfLiteFusedActivation kActivation, bool kHasBias>
+void FullyConnectedRows(const float* in, const float* weights, const float* bias, float* out,
+                        size_t batches, size_t units, size_t depth) {
+  for (size_t b = 0; b < batches; ++b, in += depth) {
+    const float* w = weights;
+    for (size_t o = 0; o < units; ++o, w += depth) {
+      float acc = Dot(in, w, depth);
+      if (kHasBias) acc = acc + bias[o];
+      *out++ = ApplyActivation(acc, kActivation);
+    }
+  }
+}
+
+template <TfLiteFusedActivation kActivation>
+void FullyConnectedRows(const float* in, const float* weights, const float* bias, float* out,
+                        size_t batches, size_t units, size_t depth) {
+  if (bias != nullptr) {
+    FullyConnectedRows<kActivation, true>(in, weights, bias, out, batches, units, depth);
+  } else {
+    FullyConnectedRows<kActivation, false>(in, weights, bias, out, batches, units, depth);
+  }
+}
+
+}  // namespace
+
 bool FullyConnectedFloat(Span<const float> input, Span<const float> weights,
                          Span<const float> bias, Span<float> output, size_t units,
                          TfLiteFusedActivation activation) {
@@ -25,17 +93,22 @@ bool FullyConnectedFloat(Span<const float> input, Span<const float> weights,
   if (output.size != batches * units) return false;
   if (bias.data != nullptr && bias.size != units) return false;
 
-  for (size_t b = 0; b < batches; ++b) {
-    const float* in = input.data + b * depth;
-    for (size_t o = 0; o < units; ++o) {
-      const float* w = weights.data + o * depth;
-      float acc = 0.0f;
-      for (size_t k = 0; k < depth; ++k) {
-        acc = acc + in[k] * w[k];
-      }
-      if (bias.data != nullptr) acc = acc + bias.data[o];
-      output.data[b * units + o] = ApplyActivation(acc, activation);
-    }
+  // One loop per activation, so that the choice is made once per call.
+  const float* in = input.data;
+  const float* w = weights.data;
+  switch (activation) {
+    case kTfLiteActRelu:
+      FullyConnectedRows<kTfLiteActRelu>(in, w, bias.data, output.data, batches, units, depth);
+      break;
+    case kTfLiteActRelu1:
+      FullyConnectedRows<kTfLiteActRelu1>(in, w, bias.data, output.data, batches, units, depth);
+      break;
+    case kTfLiteActRelu6:
+      FullyConnectedRows<kTfLiteActRelu6>(in, w, bias.data, output.data, batches, units, depth);
+      break;
+    default:
+      FullyConnectedRows<kTfLiteActNone>(in, w, bias.data, output.data, batches, units, depth);
+      break;
   }
   return true;
 }
