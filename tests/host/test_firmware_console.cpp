@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -373,3 +374,105 @@ TEST(FirmwareConsole, VectorTableHoldsStackTopResetAndDefaultHandlers) {
 }
 
 }  // namespace
+
+// Ten minutes of simulated time: every byte still the reference's, every
+// step period still 100 to 101 ms past its line's transmit time, the heap
+// break fixed from the end of the first cycle of 20 steps, the stack clear of
+// the heap. Prints a progress line per simulated minute.
+TEST(FirmwareConsole, TenMinuteSoakKeepsBytesPeriodAndHeap) {
+  constexpr int kMinutes = 10;
+  f411::Simulator sim(firmware());
+  std::vector<TimedByte> log;
+  sim.on_console([&log](uint64_t t, uint8_t b) { log.push_back({t, b}); });
+  const uint32_t brk_addr = f411test::address_of(sim, "__sbrk_heap_end");
+
+  // Up to the 20th step line: the formatter's scratch blocks are all taken
+  // by then (one cycle of x covers every magnitude the loop prints).
+  f411::RunLimits cycle;
+  cycle.lines = 3 + 20;
+  ASSERT_EQ(sim.run(cycle).reason, f411::StopReason::kLineLimit);
+  const uint32_t brk_cycle = sim.read_word(brk_addr).value();
+
+  for (int minute = 1; minute <= kMinutes; ++minute) {
+    f411::RunLimits limits;
+    limits.time_ps = static_cast<uint64_t>(minute) * 60 * f411::kPsPerS;
+    ASSERT_EQ(sim.run(limits).reason, f411::StopReason::kTimeLimit) << sim.halt_reason();
+    const uint32_t brk = sim.read_word(brk_addr).value();
+    std::printf("soak: %d of %d minutes simulated, %zu console bytes, heap break 0x%08x, "
+                "lowest stack pointer 0x%08x\n",
+                minute, kMinutes, log.size(), brk, sim.stack_min());
+    std::fflush(stdout);
+    EXPECT_EQ(brk, brk_cycle) << "minute " << minute;
+    EXPECT_GT(sim.stack_min(), brk) << "minute " << minute;
+  }
+
+  const std::string out = bytes_of(log);
+  std::vector<size_t> starts;
+  for (size_t i = kTestMessage.size(); i < out.size(); ++i)
+    if (out[i] == '\r') starts.push_back(i);
+  // Ten minutes of 100 to 101 ms waits plus about 3 ms of transmit per line.
+  ASSERT_GT(starts.size(), 5700u);
+  ASSERT_LT(starts.size(), 5850u);
+
+  const std::vector<Step> steps = reference_steps(static_cast<int>(starts.size()));
+  ASSERT_EQ(steps.size(), starts.size());
+  std::string expected = kTestMessage + kGreeting;
+  for (const Step& s : steps) expected += step_line(s);
+  // The last step line may still be leaving at the time limit.
+  ASSERT_GE(expected.size(), out.size());
+  EXPECT_EQ(out, expected.substr(0, out.size()));
+
+  const double frame = frame_ns(sim);
+  double first_minute = 0.0, last_minute = 0.0;
+  int first_n = 0, last_n = 0;
+  for (size_t k = 1; k + 1 < starts.size(); ++k) {
+    const size_t prev = starts[k - 1], begin = starts[k];
+    const double transmit = static_cast<double>(log[begin - 1].t_ns - log[prev].t_ns) + frame;
+    const double period = static_cast<double>(log[begin].t_ns - log[prev].t_ns) - transmit;
+    ASSERT_GE(period, 100e6) << "step line " << k + 1;
+    ASSERT_LE(period, 101e6) << "step line " << k + 1;
+    const double t = static_cast<double>(log[begin].t_ns);
+    if (t < 60e9) first_minute += period, first_n++;
+    if (t >= (kMinutes - 1) * 60e9) last_minute += period, last_n++;
+  }
+  ASSERT_GT(first_n, 500);
+  ASSERT_GT(last_n, 500);
+  // The mean period of the last minute is the first minute's.
+  EXPECT_NEAR(last_minute / last_n, first_minute / first_n, 20e3);
+}
+
+// Whole-firmware builds with one kit entry replaced at link time: a 256-byte
+// arena, and an Invoke that fails. The application reports through the kit's
+// reporter and returns from main; nothing else ever leaves the console.
+TEST(FirmwareConsole, FailedAllocationOrInvokeEndsTheOutput) {
+  const struct {
+    const char* image;
+    std::regex expected;
+  } cases[] = {
+      {"fw/fw_small_arena",
+       std::regex("test uart \n\r\r\nArena too small: needs [0-9]+ bytes, has 256\r\n"
+                  "AllocateTensors\\(\\) failed\r\n")},
+      // The carriage return written after the greeting waits in the stream's
+      // buffer for a line that never comes.
+      {"fw/fw_invoke_fails",
+       std::regex("test uart \n\r\r\nLa valeur de e est 5\nInvoke failed on x_val: 0\\.314159\n"
+                  "\r\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.image);
+    f411::Simulator sim(f411test::image(c.image));
+    sim.run(f411test::until(1 * f411::kPsPerS));
+    const std::string at_1s = sim.console();
+    EXPECT_TRUE(std::regex_match(at_1s, c.expected)) << at_1s;
+    sim.run(f411test::until(3 * f411::kPsPerS));
+    EXPECT_EQ(sim.console(), at_1s);
+    EXPECT_FALSE(sim.halted()) << sim.halt_reason();  // the tick goes on
+    EXPECT_EQ(sim.function_at(sim.pc()), "Reset_Handler");  // main returned
+  }
+  f411::Simulator small(f411test::image("fw/fw_small_arena"));
+  small.run(f411test::until(1 * f411::kPsPerS));
+  EXPECT_EQ(f411test::variable(small, "seam_arena_size_asked"), 2048u);
+  f411::Simulator failing(f411test::image("fw/fw_invoke_fails"));
+  failing.run(f411test::until(1 * f411::kPsPerS));
+  EXPECT_EQ(f411test::variable(failing, "seam_invoke_calls"), 1u);
+}

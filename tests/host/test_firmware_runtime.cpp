@@ -83,6 +83,7 @@ TEST(FirmwareSyscalls, DescriptorsAreTerminalsAndProcessStubsFail) {
   EXPECT_EQ(variable(*sim, "kill_r_ret"), kMinusOne);
   EXPECT_EQ(variable(*sim, "kill_r_errno"), kEinval);
   EXPECT_EQ(variable(*sim, "kill_ret"), kMinusOne);
+  EXPECT_EQ(variable(*sim, "kill_errno"), kEinval);
   EXPECT_EQ(variable(*sim, "getpid_ret"), 1u);
 }
 
@@ -131,30 +132,35 @@ TEST(FirmwareHandlers, UnmappedLoadStopsInHardFaultWithTheTickFrozen) {
   EXPECT_EQ(variable(*sim, "uwTick"), tick1);
 }
 
-TEST(FirmwareImage, HeapBreakAndStackStayApart) {
+TEST(FirmwareImage, StdoutBufferComesFromTheHeapAtTheGreeting) {
   auto sim = std::make_unique<f411::Simulator>(std::string(F411_FW_DIR) + "/firmware.elf");
   const uint32_t end = address_of(*sim, "_end");
   const uint32_t brk_addr = address_of(*sim, "__sbrk_heap_end");
-  // Up to the first step line: test message, blank line, greeting, step 1.
-  f411::RunLimits first_step;
-  first_step.lines = 4;
-  sim->run(first_step);
-  const uint32_t brk_first_step = sim->read_word(brk_addr).value();
-  uint32_t brk_last = brk_first_step;
-  bool moved_after_first_step = false;
-  for (uint64_t ms : {500u, 1000u, 2000u, 3000u}) {
+  const auto break_after_lines = [&](uint64_t lines) {
+    f411::RunLimits limits;
+    limits.lines = lines;
+    EXPECT_EQ(sim->run(limits).reason, StopReason::kLineLimit) << lines;
+    return sim->read_word(brk_addr).value();
+  };
+  // The test message (two line feeds): the static initialisers and the
+  // standard error stream have taken their blocks already.
+  const uint32_t before_greeting = break_after_lines(2);
+  EXPECT_GT(before_greeting, end);
+  // The greeting takes the standard output's 1024-byte buffer (with the
+  // allocator's header) and, for its number, the stream's cached punctuation
+  // data: a few hundred bytes at most besides the buffer.
+  const uint32_t after_greeting = break_after_lines(3);
+  EXPECT_GE(after_greeting - before_greeting, 1024u);
+  EXPECT_LE(after_greeting - before_greeting, 1024u + 512u);
+  // One cycle of 20 steps: the formatter's scratch blocks, then no more.
+  const uint32_t after_cycle = break_after_lines(3 + 20);
+  EXPECT_GE(after_cycle, after_greeting);
+  EXPECT_LT(after_cycle - after_greeting, 1024u);
+  for (uint64_t ms : {3000u, 6000u}) {
     sim->run(until(ms * kPsPerMs));
     ASSERT_FALSE(sim->halted()) << sim->halt_reason();
-    const uint32_t brk = sim->read_word(brk_addr).value();
-    EXPECT_GE(brk, end) << ms << " ms";
-    EXPECT_LT(brk, kHeapLimit) << ms << " ms";
-    EXPECT_GT(sim->stack_min(), brk) << ms << " ms";
-    if (brk != brk_first_step) moved_after_first_step = true;
-    brk_last = brk;
+    EXPECT_EQ(sim->read_word(brk_addr).value(), after_cycle) << ms << " ms";
+    EXPECT_LT(after_cycle, kHeapLimit);
+    EXPECT_GT(sim->stack_min(), after_cycle) << ms << " ms";
   }
-  std::cout << "heap break after the first step line 0x" << std::hex << brk_first_step
-            << ", at 3 s 0x" << brk_last << ", stack_min 0x" << sim->stack_min() << std::dec
-            << (moved_after_first_step ? " (break moved after the first step line)"
-                                       : " (break constant after the first step line)")
-            << (sim->stack_min() < kHeapLimit ? ", below the 1 KB stack reserve" : "") << "\n";
 }

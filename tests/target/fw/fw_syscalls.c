@@ -34,6 +34,8 @@ volatile uint32_t count_after_writes, count_after_empty;
 volatile int32_t fstat_ret[3], isatty_ret[3];
 volatile uint32_t fstat_mode[3];
 volatile int32_t kill_ret, kill_r_ret, kill_r_errno, getpid_ret;
+volatile uint32_t kill_errno;
+extern int library_errno __asm__("errno");
 volatile uint32_t checks_done;
 
 static char msg_out[] = "out:1\n";
@@ -78,7 +80,11 @@ int main(void) {
   errno = 0;
   kill_r_ret = _kill_r(_REENT, 1, 6);
   kill_r_errno = errno;
+  // Called directly, it sets the library's plain errno, the one the
+  // reentrant wrapper copies from.
+  library_errno = 0;
   kill_ret = _kill(1, 6);
+  kill_errno = (uint32_t)library_errno;
   getpid_ret = _getpid();
 
   checks_done = 1;
