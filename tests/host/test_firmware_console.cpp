@@ -373,6 +373,42 @@ TEST(FirmwareConsole, VectorTableHoldsStackTopResetAndDefaultHandlers) {
   EXPECT_EQ(default_words, 57);
 }
 
+// The start-up and termination tables in flash behind the unwinding index,
+// with the data image directly after them.
+TEST(FirmwareConsole, InitAndFiniTablesSitBetweenUnwindIndexAndDataImage) {
+  f411::Simulator sim(firmware());
+  auto sym = [&sim](const char* name) {
+    const auto v = sim.symbol(name);
+    EXPECT_TRUE(v) << name;
+    return v.value_or(0);
+  };
+  const uint32_t pre0 = sym("__preinit_array_start"), pre1 = sym("__preinit_array_end");
+  const uint32_t init0 = sym("__init_array_start"), init1 = sym("__init_array_end");
+  const uint32_t fini0 = sym("__fini_array_start"), fini1 = sym("__fini_array_end");
+  EXPECT_EQ(pre0, pre1);  // empty
+  EXPECT_LE(sym("__exidx_end"), pre0);
+  EXPECT_GE(pre0, sym("_etext"));
+  EXPECT_EQ(pre1, init0);
+  EXPECT_EQ(init1, fini0);
+  EXPECT_EQ(sym("_sidata"), fini1);
+
+  std::vector<std::string> init;
+  for (uint32_t a = init0; a < init1; a += 4) init.push_back(sim.function_at(*sim.read_word(a)));
+  ASSERT_GE(init.size(), 3u);
+  EXPECT_EQ(init[0], "frame_dummy");
+  // The application unit's initialiser (it sets up the standard streams),
+  // then the stream library's own.
+  // GCC names a unit's initialiser after its first global: hi2c1 of main.
+  EXPECT_EQ(init[1], "_GLOBAL__sub_I_hi2c1");
+  EXPECT_EQ(*sim.read_word(init0 + 4) & ~1u, sym(init[1].c_str()) & ~1u);
+  for (size_t i = 2; i < init.size(); ++i)
+    EXPECT_EQ(init[i].rfind("_GLOBAL__sub_I_", 0), 0u) << i << " " << init[i];
+
+  ASSERT_EQ(fini1 - fini0, 8u);
+  EXPECT_EQ(sim.function_at(*sim.read_word(fini0)), "__do_global_dtors_aux");
+  EXPECT_EQ(sim.function_at(*sim.read_word(fini0 + 4)).rfind("_GLOBAL__sub_D_", 0), 0u);
+}
+
 }  // namespace
 
 // Ten minutes of simulated time: every byte still the reference's, every
