@@ -8,9 +8,25 @@ FW      := $(BUILD)/fw
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_Q := -Wno-dev --log-level=WARNING
 
-.PHONY: all setup fw host sim model test bench run clean
+.PHONY: all help setup fw host sim model test bench plot run monitor debug flash clean
 
 all: fw host
+
+help:
+	@echo "make run       set up, build, run the firmware in the simulator; console on the terminal"
+	@echo "make test      set up, build, run every test"
+	@echo "make setup     install the Debian packages the project needs"
+	@echo "make fw        cross build the firmware and target test images into $(FW)"
+	@echo "make host      build the simulator, host tools and tests into $(HOST)"
+	@echo "make sim       build only the simulator"
+	@echo "make model     retrain the sine model, rewrite Core/Src/sine_model.cc and Core/Inc/sine_model.h"
+	@echo "make bench     measure speed, flash, RAM, stack, Invoke; write docs/figures.md and README figures"
+	@echo "make plot      draw sin x, the model and the firmware's output into docs/sine.png"
+	@echo "make monitor   show the board's serial console (MONITOR_PORT=/dev/ttyACM0; SIM=1: the simulator's)"
+	@echo "make debug     run the firmware in the simulator under gdb-multiarch (GDB_PORT=3333)"
+	@echo "make flash     program $(FW)/firmware.elf into the NUCLEO-F411RE with OpenOCD"
+	@echo "make fuzz      fuzz the kit's model loader with libFuzzer (FUZZ_SECONDS=60)"
+	@echo "make clean     remove $(BUILD)"
 
 setup:
 	@tools/setup-debian.sh
@@ -40,47 +56,26 @@ model: setup
 test: fw host
 	@ctest --test-dir $(HOST) --output-on-failure -j $(JOBS)
 
+# Prints the figures and writes them to docs/figures.md and README.md.
 bench: fw host
-	@echo "== idle load: main polls a tick counter, SysTick every 1 ms at 84 MHz"
-	@$(HOST)/f411sim-bench $(FW)/tests/target/bench_tick.elf 20
-	@echo "== compute load: no idle time to skip, SysTick every 1 ms at 84 MHz"
-	@$(HOST)/f411sim-bench $(FW)/tests/target/bench_compute.elf 5
-	@echo "== HAL layer flash size"
-	@arm-none-eabi-size -t $(FW)/tests/target/hal/libf411_hal_test.a | \
-	  awk 'END { printf "all modules:  %d bytes text+data (before link-time garbage collection)\n", $$1 + $$2 }'
-	@printf "linked:       %s bytes in hal_periph.elf (bring-up of clocks, GPIO, UART, I2C, TIM)\n" \
-	  "$$(tools/linked-size.sh $(FW)/tests/target/hal/hal_periph.map libf411_hal_test.a)"
-	@echo "== inference kit"
-	@arm-none-eabi-size -t $(FW)/platform/tflite/libtflite_micro_kit.a | \
-	  awk 'END { printf "kit flash:    %d bytes text+data (all modules, before link-time garbage collection)\n", $$1 + $$2 }'
-	@printf "linked:       %s bytes in kit_arena.elf (interpreter, resolver, kernel, reporter)\n" \
-	  "$$(tools/linked-size.sh $(FW)/tests/target/kit_arena.map libtflite_micro_kit.a)"
-	@echo "sine model on the target (Cortex-M4 image in the simulator):"
-	@$(HOST)/f411sim $(FW)/tests/target/kit_arena.elf --quiet 2>&1 | sed 's/^/  /'
-	@echo "sine model, host build (64-bit records):"
-	@$(HOST)/tflite-kit-bench
-	@echo "== firmware image (build/fw/firmware.elf)"
-	@arm-none-eabi-size $(FW)/firmware.elf | awk 'NR == 2 { \
-	  printf "flash:                %d bytes (text+rodata %d, data and init tables %d)\n", $$1 + $$2, $$1, $$2 }'
-	@arm-none-eabi-size -A $(FW)/firmware.elf | awk ' \
-	  $$1 == ".data" { data = $$2 } $$1 == ".bss" { bss = $$2 } \
-	  END { printf "static RAM:           %d bytes (data %d, bss %d)\n", data + bss, data, bss }'
-	@printf "arena_used_bytes:     %s (kit_arena image: same model, kit and arena size)\n" \
-	  "$$($(HOST)/f411sim $(FW)/tests/target/kit_arena.elf --quiet 2>&1 | awk -F': ' '/^arena_used_bytes/ { print $$2 }')"
-	@$(HOST)/f411sim $(FW)/firmware.elf --quiet --time 10s --state $(BUILD)/bench_fw_state.json \
-	  --read __sbrk_heap_end >/dev/null
-	@python3 -c 'import json, sys; s = json.load(open(sys.argv[1])); \
-	  top = 0x20020000; sm = int(str(s["stack_min"]), 0); hb = int(str(s["symbols"]["__sbrk_heap_end"]), 0); \
-	  print("stack high-water:     %d bytes below the top of RAM (stack_min 0x%08x, after 10 s)" % (top - sm, sm)); \
-	  print("heap break:           0x%08x after 10 s" % hb)' $(BUILD)/bench_fw_state.json
-	@$(HOST)/f411sim $(FW)/firmware.elf --quiet --time 3s \
-	  --profile 'tflite::MicroInterpreter::Invoke()' 2>&1 | \
-	  sed -n 's/^f411sim: profile tflite::MicroInterpreter::Invoke(): /instructions per Invoke: /p'
-	@$(HOST)/f411sim $(FW)/firmware.elf --quiet --time 50ms --console-log $(BUILD)/bench_fw_console.log >/dev/null
-	@awk 'NR == 1 { printf "first console byte:   %.3f ms after reset\n", $$1 / 1e6 }' $(BUILD)/bench_fw_console.log
+	@BUILD=$(BUILD) tools/bench.sh
+
+plot: fw host
+	@BUILD=$(BUILD) tools/plot.sh
 
 run: fw sim
 	@$(HOST)/f411sim $(FW)/firmware.elf --realtime
+
+# The board's console: the ST-LINK's serial port, or with SIM=1 the simulator's.
+SIM ?=
+monitor: $(if $(SIM),fw sim)
+	@BUILD=$(BUILD) tools/monitor.sh $(if $(SIM),--sim)
+
+debug: fw sim
+	@BUILD=$(BUILD) tools/debug.sh
+
+flash: fw
+	@BUILD=$(BUILD) tools/flash.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "gdb_server.h"
 #include "simulator.h"
 
 namespace {
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   bool quiet = false, realtime = false;
   std::vector<std::string> reads, presses, faults, profiles, uart_inputs;
   bool pty = false;
+  int gdb_port = -1;
   app.add_option("FIRMWARE", elf, "firmware ELF, as it would be flashed")->required();
   app.add_flag("--quiet", quiet, "do not copy the console to stdout");
   app.add_option("--time", time_text, "stop after this much simulated time (250ms, 2.5s, 10us)");
@@ -72,6 +74,10 @@ int main(int argc, char** argv) {
   app.add_flag("--pty", pty, "also offer USART2 on a pseudo-terminal (path printed on stderr)");
   app.add_option("--profile", profiles,
                  "count calls and instructions per call of FUNCTION (repeatable)");
+  app.add_option("--gdb", gdb_port,
+                 "serve the GDB remote protocol on 127.0.0.1:PORT (0: any free port); the core "
+                 "waits at reset until gdb continues it")
+      ->check(CLI::Range(0, 65535));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -157,7 +163,37 @@ int main(int argc, char** argv) {
     std::fflush(stderr);
   });
 
-  const f411::RunResult result = sim->run(limits);
+  f411::RunResult result;
+  bool ran = false;
+  if (gdb_port >= 0) {
+    std::unique_ptr<f411::GdbServer> server;
+    try {
+      server = std::make_unique<f411::GdbServer>(*sim, static_cast<uint16_t>(gdb_port));
+    } catch (const std::exception& e) {
+      return fail(std::string("--gdb: ") + e.what());
+    }
+    std::cerr << "f411sim: gdb server on 127.0.0.1:" << server->port()
+              << ", core halted at reset (target remote :" << server->port() << ")" << std::endl;
+    const f411::GdbServer::End end = server->serve(limits);
+    result = server->last_result();
+    switch (end) {
+      case f411::GdbServer::End::kDetached:
+        std::cerr << "f411sim: gdb detached, the board runs on" << std::endl;
+        break;
+      case f411::GdbServer::End::kKilled:
+        std::cerr << "f411sim: gdb killed the target" << std::endl;
+        ran = true;
+        result.reason = f411::StopReason::kTimeLimit;
+        break;
+      case f411::GdbServer::End::kLost:
+        std::cerr << "f411sim: gdb connection closed, the board runs on" << std::endl;
+        break;
+      case f411::GdbServer::End::kExited:
+        ran = true;
+        break;
+    }
+  }
+  if (!ran) result = sim->run(limits);
   std::fflush(stdout);
   if (log.is_open()) log.close();
   if (!state_file.empty()) {
@@ -185,6 +221,9 @@ int main(int argc, char** argv) {
       return result.exit_code;
     case f411::StopReason::kTimeLimit:
     case f411::StopReason::kLineLimit:
+    case f411::StopReason::kBreakpoint:
+    case f411::StopReason::kWatchpoint:
+    case f411::StopReason::kStep:
       return 0;
   }
   return 0;

@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "devices/exti.h"
 #include "devices/flash_if.h"
@@ -182,8 +183,13 @@ struct Simulator::Impl final : Soc {
   bool can_be_preempted();
 
   // ---- emulation ----
-  void reset();
+  // Power-on clears SRAM; a system reset keeps it, as the chip does.
+  void reset(bool power_on = true);
   void set_code_mode(bool on);
+  // Code hook needed: FPU disabled (NOCP) or a debugger watching.
+  bool wants_code_mode() const { return !scb_.fpu_accessible() || debugging(); }
+  void drop_translations(uint32_t begin, uint32_t end);
+  void drop_all_translations();
   // Static facts about a translated block, and what idle detection learnt.
   struct BlockEntry {
     thumb::BlockInfo info;
@@ -204,6 +210,30 @@ struct Simulator::Impl final : Soc {
   }
   RunResult run(const RunLimits& limits);
   void run_slice(const RunLimits& limits);
+
+  // Debugging: breakpoints, watchpoints, single steps.
+  struct WatchRange {
+    uint32_t addr, len;
+    Simulator::Watch kind;
+    uc_hook hook;
+  };
+  bool debugging() const { return stepping_ || !breakpoints_.empty() || !watches_.empty(); }
+  bool debug_check(uint32_t addr);
+  void debug_stop(uint32_t addr, StopReason why);
+  void on_watch(uint32_t addr, uint32_t size, bool write);
+  std::unordered_set<uint32_t> breakpoints_;
+  std::vector<WatchRange> watches_;
+  bool stepping_ = false;
+  uint64_t run_instructions_seen_ = 0;  // code hooks since the run began
+  uint32_t run_start_pc_ = 0;
+  bool watch_pending_ = false;
+  Simulator::WatchHit watch_hit_{0, Simulator::Watch::kWrite};
+  StopReason debug_stop_reason_ = StopReason::kTimeLimit;
+  bool debug_stopped_ = false;
+  bool flash_changed_ = false;
+  bool resetting_ = false;  // devices are being reset  // the debugger wrote flash: block facts are stale
+  uint32_t block_addr_ = 0;          // the block being executed
+  uint64_t block_start_cycles_ = 0;  // and the count before it
 
   // Profiling.
   struct ProfiledFunction {
@@ -411,6 +441,10 @@ void hook_intr(uc_engine*, uint32_t intno, void* user) {
 bool hook_invalid(uc_engine*, void* user) {
   return static_cast<Simulator::Impl*>(user)->on_invalid_instruction();
 }
+void hook_watch(uc_engine*, uc_mem_type type, uint64_t addr, int size, int64_t, void* user) {
+  static_cast<Simulator::Impl*>(user)->on_watch(static_cast<uint32_t>(addr),
+                                                static_cast<uint32_t>(size), type == UC_MEM_WRITE);
+}
 bool hook_unmapped(uc_engine*, uc_mem_type type, uint64_t addr, int, int64_t, void* user) {
   auto& s = *static_cast<Simulator::Impl*>(user);
   if (type == UC_MEM_FETCH_UNMAPPED && static_cast<uint32_t>(addr) == kTrapAddress) return false;
@@ -518,11 +552,18 @@ Simulator::Impl::~Impl() {
   if (pty_slave_ >= 0) close(pty_slave_);
 }
 
-void Simulator::Impl::reset() {
+void Simulator::Impl::reset(bool power_on) {
+  // Devices hear of the reset clock tree once all of them are reset.
+  resetting_ = true;
   for (Device* d : devices_) d->reset();
+  resetting_ = false;
   for (auto& u : unimplemented_) u->reset();
-  std::fill(sram_.begin(), sram_.end(), 0);
+  if (power_on) std::fill(sram_.begin(), sram_.end(), 0);
+  // Time goes on across a reset at the clock rate it had.
+  seg_time_ps_ = time_of_cycle(cycles_);
+  seg_cycles_ = cycles_;
   clocks_ = rcc_.tree();
+  for (Device* d : devices_) d->clocks_changed();
   ipsr_ = 0;
   // The core takes SP and PC from the vector table at address 0 (VTOR = 0).
   uint32_t sp = 0, pc = 0;
@@ -538,7 +579,7 @@ void Simulator::Impl::reset() {
   refresh_mode();
   set_reg(UC_ARM_REG_PC, pc | 1);
   stack_min_ = std::min(stack_min_, sp);
-  set_code_mode(!scb_.fpu_accessible());
+  set_code_mode(wants_code_mode());
 }
 
 void Simulator::Impl::set_code_mode(bool on) {
@@ -549,15 +590,21 @@ void Simulator::Impl::set_code_mode(bool on) {
   } else {
     uc_hook_del(uc_, code_hook_);
   }
-  // Hooks reach only code translated after the change: drop what was
-  // translated so far. (A full flush of the translation cache would touch
-  // all of Unicorn's code buffer, about 1 GB.)
-  if (translated_) {
-    uc_ctl_remove_cache(uc_, kFlashAlias, kFlashAlias + kFlashSize);
-    uc_ctl_remove_cache(uc_, kFlashBase, kFlashBase + kFlashSize);
-    uc_ctl_remove_cache(uc_, kSramBase, kSramBase + kSramSize);
-    uc_ctl_remove_cache(uc_, kSystemMemoryBase, kSystemMemoryBase + kSystemMemorySize);
-  }
+  // Hooks reach only code translated after the change.
+  drop_all_translations();
+}
+
+void Simulator::Impl::drop_translations(uint32_t begin, uint32_t end) {
+  if (translated_) uc_ctl_remove_cache(uc_, begin, end);
+}
+
+void Simulator::Impl::drop_all_translations() {
+  // (A full flush of the translation cache would touch all of Unicorn's
+  // code buffer, about 1 GB.)
+  drop_translations(kFlashAlias, kFlashAlias + kFlashSize);
+  drop_translations(kFlashBase, kFlashBase + kFlashSize);
+  drop_translations(kSramBase, kSramBase + kSramSize);
+  drop_translations(kSystemMemoryBase, kSystemMemoryBase + kSystemMemorySize);
 }
 
 // ---------------------------------------------------------------------------
@@ -569,7 +616,8 @@ void Simulator::Impl::set_clocks(const ClockTree& c) {
     seg_cycles_ = cycles_;
   }
   clocks_ = c;
-  for (Device* d : devices_) d->clocks_changed();
+  if (!resetting_)
+    for (Device* d : devices_) d->clocks_changed();
   force_stop();
 }
 
@@ -653,10 +701,13 @@ void Simulator::Impl::set_special(int r, uint32_t v) {
 }
 
 uint8_t* Simulator::Impl::host_pointer(uint32_t addr, uint32_t len) {
-  if (addr >= kSramBase && addr - kSramBase + len <= kSramSize) return &sram_[addr - kSramBase];
-  if (addr >= kFlashBase && addr - kFlashBase + len <= kFlashSize)
-    return &flash_[addr - kFlashBase];
-  if (addr + len <= kFlashSize) return &flash_[addr];
+  // [addr, addr + len) inside one region, without overflow.
+  auto inside = [addr, len](uint32_t base, uint32_t size) {
+    return addr >= base && addr - base <= size && len <= size - (addr - base);
+  };
+  if (inside(kSramBase, kSramSize)) return &sram_[addr - kSramBase];
+  if (inside(kFlashBase, kFlashSize)) return &flash_[addr - kFlashBase];
+  if (inside(kFlashAlias, kFlashSize)) return &flash_[addr];
   return nullptr;
 }
 
@@ -910,6 +961,8 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   }
   BlockEntry& e = block_entry(addr, size);
   const thumb::BlockInfo& b = e.info;
+  block_addr_ = addr;
+  block_start_cycles_ = cycles_;
   cycles_ += b.instructions;
   if (b.lowers_sp) sp_check_ = true;
   if (masked_pending_) {
@@ -1026,6 +1079,7 @@ void Simulator::Impl::idle_step(uint32_t addr, BlockEntry& e) {
 }
 
 void Simulator::Impl::on_code(uint32_t addr) {
+  if (debugging() && debug_check(addr)) return;
   if (scb_.fpu_accessible()) return;
   const uint8_t* p = host_pointer(addr, 4);
   uint16_t hw[2] = {0, 0};
@@ -1035,6 +1089,59 @@ void Simulator::Impl::on_code(uint32_t addr) {
   // The FPU is disabled: the instruction raises a UsageFault (NOCP) instead.
   raise_sync(kExcUsageFault, addr, Scb::kNoCp);
   trap_to(addr);
+}
+
+// Called before each instruction while debugging; true when the run stops
+// here.
+bool Simulator::Impl::debug_check(uint32_t addr) {
+  const bool first = run_instructions_seen_ == 0;
+  if (!first) {
+    if (stepping_) {
+      debug_stop(addr, StopReason::kStep);
+      return true;
+    }
+    if (watch_pending_) {
+      debug_stop(addr, StopReason::kWatchpoint);
+      return true;
+    }
+  }
+  if (breakpoints_.count(addr) && !(first && addr == run_start_pc_)) {
+    debug_stop(addr, StopReason::kBreakpoint);
+    return true;
+  }
+  ++run_instructions_seen_;
+  return false;
+}
+
+// Ends the run before the instruction at addr, inside the current block: the
+// block was counted whole at its start, so count only what ran of it.
+void Simulator::Impl::debug_stop(uint32_t addr, StopReason why) {
+  uint64_t ran = 0;
+  for (uint32_t a = block_addr_; a < addr;) {
+    uint16_t hw = 0;
+    const uint8_t* p = host_pointer(a, 2);
+    if (p) std::memcpy(&hw, p, 2);
+    else uc_mem_read(uc_, a, &hw, 2);
+    a += thumb::is_32bit(hw) ? 4 : 2;
+    ++ran;
+  }
+  cycles_ = block_start_cycles_ + ran;
+  debug_stopped_ = true;
+  debug_stop_reason_ = why;
+  if (trap_ == Trap::kNone) trap_ = Trap::kStop;
+  trap_to(addr);
+}
+
+void Simulator::Impl::on_watch(uint32_t addr, uint32_t size, bool write) {
+  for (const WatchRange& w : watches_) {
+    if (addr >= w.addr + w.len || addr + size <= w.addr) continue;
+    const bool match = w.kind == Simulator::Watch::kAccess ||
+                       (write ? w.kind == Simulator::Watch::kWrite : w.kind == Simulator::Watch::kRead);
+    if (!match) continue;
+    watch_pending_ = true;
+    watch_hit_ = {addr, w.kind};
+    return;
+  }
 }
 
 void Simulator::Impl::on_interrupt(uint32_t intno) {
@@ -1221,8 +1328,14 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
     const auto wall = std::chrono::steady_clock::now() - realtime_wall_;
     const uint64_t wall_ps = static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count()) * kPsPerNs;
-    if (now - start_sim > wall_ps + 5 * kPsPerMs)
+    if (now - start_sim > wall_ps + 5 * kPsPerMs) {
       std::this_thread::sleep_for(std::chrono::nanoseconds((now - start_sim - wall_ps) / kPsPerNs));
+    } else if (wall_ps > now - start_sim + 100 * kPsPerMs) {
+      // Far behind the wall clock (a debugger held the core, or the host
+      // is slow): pace from here instead of racing to catch up.
+      realtime_wall_ = std::chrono::steady_clock::now();
+      realtime_sim_ = now;
+    }
   }
 
   const int n = nvic_.highest_pending();
@@ -1283,6 +1396,20 @@ void Simulator::Impl::take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t h
 RunResult Simulator::Impl::run(const RunLimits& limits) {
   line_limit_ = limits.lines ? lines_ + limits.lines : 0;
   RunResult r;
+  stepping_ = limits.step;
+  run_instructions_seen_ = 0;
+  run_start_pc_ = reg(UC_ARM_REG_PC) & ~1u;
+  watch_pending_ = false;
+  debug_stopped_ = false;
+  if (flash_changed_) {
+    flash_changed_ = false;
+    for (BlockEntry& e : flash_blocks_) e.info.size = 0;
+    drop_all_translations();
+  }
+  struct StepEnd {
+    Impl& s;
+    ~StepEnd() { s.stepping_ = false; }
+  } step_end{*this};
   for (;;) {
     service(now_ps());
     if (exited_) {
@@ -1302,14 +1429,27 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
       r.reason = StopReason::kTimeLimit;
       return r;
     }
-    if (code_mode_ == scb_.fpu_accessible()) set_code_mode(!scb_.fpu_accessible());
+    if (code_mode_ != wants_code_mode()) set_code_mode(wants_code_mode());
     take_pending();
     if (halted_) continue;
     run_slice(limits);
+    if (debug_stopped_) {
+      r.reason = debug_stop_reason_;
+      return r;
+    }
+    // The watched access, or the step, was the last instruction of the run.
+    if (watch_pending_) {
+      r.reason = StopReason::kWatchpoint;
+      return r;
+    }
+    if (limits.step && (run_instructions_seen_ > 0 || trap_ == Trap::kSyncException)) {
+      r.reason = StopReason::kStep;
+      return r;
+    }
     if (trap_ == Trap::kHalt && sync_exception_ == -1) {
       // System reset request.
       trap_ = Trap::kNone;
-      reset();
+      reset(false);
     }
   }
 }
@@ -1404,6 +1544,120 @@ std::optional<uint32_t> Simulator::read_word(uint32_t address) const {
   if (!impl_->read_mem32(address, v)) return std::nullopt;
   return v;
 }
+void Simulator::add_breakpoint(uint32_t address) { impl_->breakpoints_.insert(address & ~1u); }
+bool Simulator::remove_breakpoint(uint32_t address) {
+  return impl_->breakpoints_.erase(address & ~1u) > 0;
+}
+void Simulator::add_watchpoint(uint32_t address, uint32_t length, Watch kind) {
+  Impl& s = *impl_;
+  Impl::WatchRange w{address, std::max<uint32_t>(length, 1), kind, 0};
+  const int type = kind == Watch::kWrite  ? UC_HOOK_MEM_WRITE
+                   : kind == Watch::kRead ? UC_HOOK_MEM_READ
+                                          : UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE;
+  // Accesses of up to 8 bytes that start before the range still overlap it.
+  const uint64_t begin = address >= 7 ? address - 7 : 0;
+  uc_hook_add(s.uc_, &w.hook, type, reinterpret_cast<void*>(hook_watch), &s, begin,
+              static_cast<uint64_t>(address) + w.len - 1);
+  s.watches_.push_back(w);
+  // Code translated before the hook existed would not call it.
+  s.drop_all_translations();
+}
+bool Simulator::remove_watchpoint(uint32_t address, uint32_t length, Watch kind) {
+  Impl& s = *impl_;
+  for (auto it = s.watches_.begin(); it != s.watches_.end(); ++it) {
+    if (it->addr == address && it->len == std::max<uint32_t>(length, 1) && it->kind == kind) {
+      uc_hook_del(s.uc_, it->hook);
+      s.watches_.erase(it);
+      s.drop_all_translations();
+      return true;
+    }
+  }
+  return false;
+}
+Simulator::WatchHit Simulator::last_watch_hit() const { return impl_->watch_hit_; }
+
+namespace {
+constexpr int kCoreRegIds[16] = {UC_ARM_REG_R0, UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,
+                                 UC_ARM_REG_R4, UC_ARM_REG_R5, UC_ARM_REG_R6,  UC_ARM_REG_R7,
+                                 UC_ARM_REG_R8, UC_ARM_REG_R9, UC_ARM_REG_R10, UC_ARM_REG_R11,
+                                 UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR, UC_ARM_REG_PC};
+constexpr int kSpecialRegIds[6] = {UC_ARM_REG_MSP,     UC_ARM_REG_PSP,      UC_ARM_REG_PRIMASK,
+                                   UC_ARM_REG_BASEPRI, UC_ARM_REG_FAULTMASK, UC_ARM_REG_CONTROL};
+constexpr uint32_t kApsrFlags = 0xF80F0000u;  // N Z C V Q and GE[3:0]
+}  // namespace
+
+std::optional<uint32_t> Simulator::core_register(int n) const {
+  Impl& s = *impl_;
+  if (n >= 0 && n < 15) return s.reg(kCoreRegIds[n]);
+  if (n == 15) return s.reg(UC_ARM_REG_PC) & ~1u;
+  if (n == 16) {
+    // Flags, the IT state in EPSR, T, and the exception number.
+    const uint32_t it = s.reg(UC_ARM_REG_ITSTATE) & 0xFF;
+    return (s.reg(UC_ARM_REG_XPSR_NZCVQG) & kApsrFlags) | kXpsrT | ((it & 3u) << 25) |
+           ((it >> 2) << 10) | s.ipsr_;
+  }
+  if (n >= 17 && n <= 22) return s.special(kSpecialRegIds[n - 17]);
+  if (n == 23) return s.reg(UC_ARM_REG_FPSCR);
+  if (n >= 32 && n < 64) return s.reg(UC_ARM_REG_S0 + (n - 32));
+  return std::nullopt;
+}
+
+bool Simulator::set_core_register(int n, uint32_t v) {
+  Impl& s = *impl_;
+  if (n >= 0 && n < 15) s.set_reg(kCoreRegIds[n], v);
+  else if (n == 15) s.set_reg(UC_ARM_REG_PC, v & ~1u);
+  else if (n == 16) s.set_reg(UC_ARM_REG_XPSR_NZCVQG, v & kApsrFlags);
+  else if (n >= 17 && n <= 22) s.set_special(kSpecialRegIds[n - 17], v);
+  else if (n == 23) s.set_reg(UC_ARM_REG_FPSCR, v);
+  else if (n >= 32 && n < 64) s.set_reg(UC_ARM_REG_S0 + (n - 32), v);
+  else return false;
+  if (n == 16 || n == 22) s.refresh_mode();
+  return true;
+}
+
+bool Simulator::read_memory(uint32_t address, uint8_t* out, uint32_t length) {
+  Impl& s = *impl_;
+  if (const uint8_t* p = s.host_pointer(address, length)) {
+    std::memcpy(out, p, length);
+    return true;
+  }
+  for (uint32_t i = 0; i < length;) {
+    const uint32_t a = address + i;
+    Impl::Window* w = a - kScsBase < kScsSize ? &s.scs_window_ : s.window_at(a);
+    if (w) {
+      // Device registers answer whole words.
+      const uint32_t word = static_cast<uint32_t>(mmio_read(s.uc_, (a & ~3u) - w->base, 4, w));
+      for (uint32_t b = a & 3u; b < 4 && i < length; ++b, ++i) out[i] = (word >> (8 * b)) & 0xFF;
+      continue;
+    }
+    if (const uint8_t* p = s.host_pointer(a, 1)) out[i] = *p;
+    else if (uc_mem_read(s.uc_, a, &out[i], 1) != UC_ERR_OK) return false;
+    ++i;
+  }
+  return true;
+}
+
+bool Simulator::write_memory(uint32_t address, const uint8_t* data, uint32_t length) {
+  Impl& s = *impl_;
+  if (uint8_t* p = s.host_pointer(address, length)) {
+    std::memcpy(p, data, length);
+    const bool flash = !(address >= kSramBase && address - kSramBase < kSramSize);
+    if (flash) s.flash_changed_ = true;
+    else s.drop_translations(address, address + length);
+    return true;
+  }
+  Impl::Window* w = address - kScsBase < kScsSize ? &s.scs_window_ : s.window_at(address);
+  if (w && (length == 1 || length == 2 || length == 4) && address % length == 0) {
+    uint32_t v = 0;
+    std::memcpy(&v, data, length);
+    mmio_write(s.uc_, address - w->base, length, v, w);
+    return true;
+  }
+  return false;
+}
+
+void Simulator::reset() { impl_->reset(false); }
+
 RegisterDump Simulator::registers() const { return impl_->all_registers(); }
 std::optional<uint32_t> Simulator::register_value(const std::string& name) const {
   for (const auto& [n, v] : impl_->all_registers())

@@ -19,6 +19,9 @@ enum class StopReason {
   kLineLimit,      // --lines reached
   kHalted,         // the core can make no more progress
   kSemihostExit,   // SYS_EXIT from the image
+  kBreakpoint,     // the PC reached a breakpoint (not executed yet)
+  kWatchpoint,     // an instruction accessed a watched range (it has completed)
+  kStep,           // RunLimits::step: one instruction executed
 };
 
 struct RunLimits {
@@ -28,6 +31,8 @@ struct RunLimits {
   // End each emulation run after at most this many cycles (0: only at
   // events). Results must not depend on it; tests use it to check that.
   uint64_t slice_cycles = 0;
+  // Execute one instruction (or enter one exception) and stop.
+  bool step = false;
 };
 
 struct RunResult {
@@ -120,6 +125,40 @@ class Simulator {
     uint64_t min = 0, median = 0, max = 0;  // instructions per call
   };
   std::vector<ProfileEntry> profile_results() const;
+
+  // ---- debugging ----
+  // Breakpoints stop a run before the instruction at the address executes;
+  // a run that starts on a breakpoint executes that instruction first.
+  // While any breakpoint, watchpoint or step is active every instruction is
+  // checked and waiting loops are no longer skipped ahead: slower, same
+  // results.
+  void add_breakpoint(uint32_t address);
+  bool remove_breakpoint(uint32_t address);
+  enum class Watch { kWrite, kRead, kAccess };
+  // A data watchpoint over [address, address + length) of SRAM; the run
+  // stops after the accessing instruction.
+  void add_watchpoint(uint32_t address, uint32_t length, Watch kind);
+  bool remove_watchpoint(uint32_t address, uint32_t length, Watch kind);
+  struct WatchHit {
+    uint32_t address;  // first byte of the access
+    Watch kind;        // the watchpoint's kind
+  };
+  // The access that ended the last run with kWatchpoint.
+  WatchHit last_watch_hit() const;
+
+  // Core registers by number: 0-12 r0-r12, 13 sp, 14 lr, 15 pc, 16 xpsr,
+  // 17 msp, 18 psp, 19 primask, 20 basepri, 21 faultmask, 22 control,
+  // 23 fpscr, 32-63 s0-s31. nullopt for other numbers.
+  std::optional<uint32_t> core_register(int number) const;
+  bool set_core_register(int number, uint32_t value);
+  // Guest memory as the debugger sees it: flash (writable, as a probe
+  // programs it), SRAM, system memory and peripherals (reads and writes of
+  // device registers act as the core's would). False when any byte is
+  // unmapped.
+  bool read_memory(uint32_t address, uint8_t* out, uint32_t length);
+  bool write_memory(uint32_t address, const uint8_t* data, uint32_t length);
+  // System reset: core and peripherals, RAM kept, time going on.
+  void reset();
 
   struct Impl;
 

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages the project needs; quiet when all are present.
+# gdb-multiarch serves the tests and make debug, gnuplot-nox make plot. OpenOCD
+# (make flash) and clang (make fuzz) are installed by their scripts on demand.
 set -eu
 
 PACKAGES="gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-newlib
 libunicorn-dev flatbuffers-compiler libflatbuffers-dev libelf-dev libcli11-dev
-nlohmann-json3-dev libgtest-dev cmake g++ make"
+nlohmann-json3-dev libgtest-dev cmake g++ make gdb-multiarch gnuplot-nox"
 
 missing=""
 for p in $PACKAGES; do

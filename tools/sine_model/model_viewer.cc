@@ -1,16 +1,19 @@
 // model-inspect: checks a .tflite file and prints its graph, the arena plan of
 // its non-constant tensors and, for a one-in one-out model, its sine accuracy.
 //
-//   model-inspect FILE
+//   model-inspect [--table N] FILE
 //
-// Exit status 0, or 2 with a one-line message when the file is missing, is no
-// valid TFL3 flatbuffer or asks for something this tool does not handle
-// (anything but one subgraph of float FULLY_CONNECTED operators).
+// --table N prints only N rows "x y sin(x)", x evenly spaced over [0, 2*pi],
+// for plotting. Exit status 0, or 2 with a one-line message for bad arguments
+// or when the file is missing, is no valid TFL3 flatbuffer or asks for
+// something this tool does not handle (anything but one subgraph of float
+// FULLY_CONNECTED operators).
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -24,6 +27,20 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr int kGridPoints = 10000;
 constexpr size_t kArenaAlign = 16;
+constexpr long kMaxTableRows = 1000000;
+
+constexpr char kUsage[] =
+    "usage: model-inspect [--table N] FILE.tflite\n"
+    "Verifies a TFL3 model and prints its tensors, operators, arena plan and, for a\n"
+    "one-in one-out float model, its accuracy against sin x.\n"
+    "\n"
+    "  --table N   print only N rows \"x y sin(x)\" (x evenly spaced over [0, 2pi],\n"
+    "              y the model's output with the kernel's float arithmetic), no other\n"
+    "              text; needs a one-in one-out model; N from 2 to 1000000\n"
+    "  -h, --help  print this help and exit\n"
+    "\n"
+    "Exit status 0, or 2 with a one-line message for bad arguments, a missing or\n"
+    "malformed file, or a model this tool does not handle.\n";
 
 struct Failure {
   std::string message;
@@ -262,6 +279,22 @@ float Run(const tflite::Model* model, float x) {
   return values[g->outputs()->Get(0)][0];
 }
 
+bool OneInOneOut(const tflite::Model* model) {
+  const tflite::SubGraph* g = model->subgraphs()->Get(0);
+  return g->inputs()->size() == 1 && g->outputs()->size() == 1 &&
+         Elements(g->tensors()->Get(g->inputs()->Get(0))) == 1 &&
+         Elements(g->tensors()->Get(g->outputs()->Get(0))) == 1;
+}
+
+// Rows "x y sin(x)" at `rows` evenly spaced points of [0, 2*pi].
+void PrintTable(const tflite::Model* model, long rows) {
+  if (!OneInOneOut(model)) Fail("--table needs a model with one input and one output value");
+  for (long i = 0; i < rows; ++i) {
+    const float x = static_cast<float>(2 * kPi * i / (rows - 1));
+    std::printf("%.9g %.9g %.9g\n", x, Run(model, x), std::sin(double{x}));
+  }
+}
+
 void Print(const char* path, const std::vector<uint8_t>& file, const tflite::Model* model) {
   using namespace tflite;
   const SubGraph* g = model->subgraphs()->Get(0);
@@ -329,11 +362,7 @@ void Print(const char* path, const std::vector<uint8_t>& file, const tflite::Mod
     }
   }
 
-  if (g->inputs()->size() != 1 || g->outputs()->size() != 1 ||
-      Elements(g->tensors()->Get(g->inputs()->Get(0))) != 1 ||
-      Elements(g->tensors()->Get(g->outputs()->Get(0))) != 1) {
-    return;
-  }
+  if (!OneInOneOut(model)) return;
   std::printf("\naccuracy against sin x:\n  %-6s %9s %9s\n", "x", "y", "sin x");
   const struct {
     const char* label;
@@ -361,11 +390,44 @@ void Print(const char* path, const std::vector<uint8_t>& file, const tflite::Mod
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: model-inspect FILE.tflite\n");
+  const char* path = nullptr;
+  long table_rows = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--table") {
+      if (i + 1 == argc) {
+        std::fprintf(stderr, "model-inspect: --table needs a number of rows\n");
+        return 2;
+      }
+      const char* text = argv[++i];
+      char* end = nullptr;
+      errno = 0;
+      table_rows = std::strtol(text, &end, 10);
+      if (errno != 0 || end == text || *end != '\0' || table_rows < 2 ||
+          table_rows > kMaxTableRows) {
+        std::fprintf(stderr, "model-inspect: --table needs a whole number of rows from 2 to %ld, "
+                     "not '%s'\n", kMaxTableRows, text);
+        return 2;
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "model-inspect: unknown option '%s' (see --help)\n", arg.c_str());
+      return 2;
+    } else if (path) {
+      std::fprintf(stderr, "model-inspect: one model file only, got '%s' and '%s'\n", path,
+                   arg.c_str());
+      return 2;
+    } else {
+      path = argv[i];
+    }
+  }
+  if (!path) {
+    std::fprintf(stderr, "model-inspect: no model file given; usage: model-inspect [--table N] "
+                 "FILE.tflite\n");
     return 2;
   }
-  const char* path = argv[1];
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in) Fail("cannot open: %s", std::strerror(errno));
@@ -388,7 +450,11 @@ int main(int argc, char** argv) {
     }
     const tflite::Model* model = tflite::GetModel(file.data());
     CheckSupported(model);
-    Print(path, file, model);
+    if (table_rows) {
+      PrintTable(model, table_rows);
+    } else {
+      Print(path, file, model);
+    }
   } catch (const Failure& f) {
     std::fprintf(stderr, "model-inspect: %s: %s\n", path, f.message.c_str());
     return 2;

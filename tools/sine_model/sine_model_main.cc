@@ -4,6 +4,11 @@
 //
 // Default outputs are Core/Src/sine_model.cc and Core/Inc/sine_model.h of this
 // source tree. --check writes nothing and exits 1 if a byte would change.
+// Training reports its progress on stderr: one line rewritten in place on a
+// terminal, plain lines otherwise (with --check only on a terminal, so that
+// its stderr holds nothing but the verdict).
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -51,11 +56,30 @@ bool UpToDate(const std::string& path, const std::string& expected) {
   return false;
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: sine-model [--source FILE] [--header FILE] [--tflite FILE] [--check]\n");
+constexpr char kUsageLine[] =
+    "usage: sine-model [--source FILE] [--header FILE] [--tflite FILE] [--check]";
+
+constexpr char kHelp[] =
+    "Trains the 1 -> 16 -> 16 -> 1 sine network from a fixed seed (the same bytes on\n"
+    "every run) and writes the firmware's model files.\n"
+    "\n"
+    "  --source FILE  C++ source with the model bytes (default Core/Src/sine_model.cc)\n"
+    "  --header FILE  its header (default Core/Inc/sine_model.h)\n"
+    "  --tflite FILE  also write the model as a .tflite file\n"
+    "  --check        write nothing; exit 1 if the source or header would change\n"
+    "  -h, --help     print this help and exit\n"
+    "\n"
+    "Training progress goes to stderr (rewritten in place on a terminal; with --check\n"
+    "only on a terminal). Exit status 0, 1 when training misses its accuracy target,\n"
+    "an output cannot be written or --check finds a difference, 2 for bad arguments.\n";
+
+int BadArguments(const std::string& problem) {
+  std::fprintf(stderr, "sine-model: %s (see --help)\n", problem.c_str());
   return 2;
 }
+
+// Epochs between two progress reports.
+constexpr int kProgressEvery = 2000;
 
 }  // namespace
 
@@ -66,16 +90,30 @@ int main(int argc, char** argv) {
   bool check = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--check") {
+    if (arg == "-h" || arg == "--help") {
+      std::printf("%s\n%s", kUsageLine, kHelp);
+      return 0;
+    } else if (arg == "--check") {
       check = true;
-    } else if ((arg == "--source" || arg == "--header" || arg == "--tflite") && i + 1 < argc) {
+    } else if (arg == "--source" || arg == "--header" || arg == "--tflite") {
+      if (i + 1 == argc || argv[i + 1][0] == '\0') return BadArguments(arg + " needs a FILE");
       (arg == "--source" ? source : arg == "--header" ? header : tflite) = argv[++i];
     } else {
-      return Usage();
+      return BadArguments("unknown argument '" + arg + "'");
     }
   }
 
-  const sine_model::Net<float> net = sine_model::ToFloat(sine_model::Train());
+  const bool terminal = isatty(STDERR_FILENO) == 1;
+  sine_model::Progress progress;
+  if (terminal || !check) {
+    progress = [terminal](int epoch, int epochs, double loss) {
+      std::fprintf(stderr, "%ssine-model: training epoch %d/%d, loss %.1e%s", terminal ? "\r" : "",
+                   epoch, epochs, loss, terminal && epoch < epochs ? "" : "\n");
+      std::fflush(stderr);
+    };
+  }
+  const sine_model::Net<float> net =
+      sine_model::ToFloat(sine_model::Train(progress, kProgressEvery));
   const sine_model::Accuracy acc = sine_model::Measure(net, kGridPoints);
   std::printf("sine-model: max |y - sin x| %.5f (at x = %.4f), RMS %.5f over %d points\n",
               acc.max_error, acc.max_error_x, acc.rms_error, kGridPoints);

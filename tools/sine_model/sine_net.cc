@@ -57,12 +57,14 @@ struct Flat {
         b3(p + 4 * kHidden + kHidden * kHidden) {}
 };
 
-// Adds the gradient of sum over samples of weight * (y - t)^2 to `grad`.
-void Gradient(const double* params, const std::vector<double>& xs, const std::vector<double>& ts,
-              const std::vector<double>& weights, double* grad) {
+// Sets `grad` to the gradient of sum over samples of weight * (y - t)^2, and
+// returns that sum.
+double Gradient(const double* params, const std::vector<double>& xs, const std::vector<double>& ts,
+                const std::vector<double>& weights, double* grad) {
   const Flat p(const_cast<double*>(params));
   Flat g(grad);
   for (int i = 0; i < kParams; ++i) grad[i] = 0.0;
+  double loss = 0.0;
   double h1[kHidden], h2[kHidden], d2[kHidden], d1[kHidden];
   for (size_t s = 0; s < xs.size(); ++s) {
     const double x = xs[s];
@@ -78,6 +80,7 @@ void Gradient(const double* params, const std::vector<double>& xs, const std::ve
     double y = *p.b3;
     for (int k = 0; k < kHidden; ++k) y += p.w3[k] * h2[k];
 
+    loss += weights[s] * (y - ts[s]) * (y - ts[s]);
     const double dy = 2.0 * weights[s] * (y - ts[s]);
     *g.b3 += dy;
     for (int k = 0; k < kHidden; ++k) {
@@ -99,11 +102,12 @@ void Gradient(const double* params, const std::vector<double>& xs, const std::ve
       g.b1[k] += d1[k];
     }
   }
+  return loss;
 }
 
 }  // namespace
 
-Net<double> Train() {
+Net<double> Train(const Progress& progress, int progress_every) {
   double params[kParams];
   Flat p(params);
   Rng rng(0x51e0u);
@@ -134,7 +138,7 @@ Net<double> Train() {
   constexpr int kSteps = 24000;
   for (int step = 0; step < kSteps; ++step) {
     const double rate = step < 8000 ? 1e-2 : step < 14000 ? 3e-3 : step < 19000 ? 1e-3 : 3e-4;
-    Gradient(params, xs, ts, weights, grad);
+    const double loss = Gradient(params, xs, ts, weights, grad);
     beta1_t *= beta1;
     beta2_t *= beta2;
     for (int i = 0; i < kParams; ++i) {
@@ -143,6 +147,10 @@ Net<double> Train() {
       const double mh = m[i] / (1.0 - beta1_t);
       const double vh = v[i] / (1.0 - beta2_t);
       params[i] -= rate * mh / (std::sqrt(vh) + eps);
+    }
+    const int epoch = step + 1;
+    if (progress && (epoch % progress_every == 0 || epoch == kSteps)) {
+      progress(epoch, kSteps, loss);
     }
   }
 

@@ -3,6 +3,7 @@
 #define TOOLS_SINE_MODEL_SINE_NET_H_
 
 #include <array>
+#include <functional>
 
 namespace sine_model {
 
@@ -20,9 +21,15 @@ struct Net {
   T b3;
 };
 
+// Called after some epochs (full-batch steps) with the mean squared error of
+// the parameters the last epoch started from.
+using Progress = std::function<void(int epoch, int epochs, double loss)>;
+
 // Trains in double precision from a fixed seed; the result depends only on
-// IEEE double arithmetic (+ - * / sqrt), never on the C library.
-Net<double> Train();
+// IEEE double arithmetic (+ - * / sqrt), never on the C library. `progress`,
+// when set, is called every `progress_every` epochs and after the last one;
+// it only observes, the result is the same with or without it.
+Net<double> Train(const Progress& progress = nullptr, int progress_every = 1000);
 
 Net<float> ToFloat(const Net<double>& net);
 

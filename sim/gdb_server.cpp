@@ -1,0 +1,506 @@
+#include "gdb_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace f411 {
+
+namespace {
+
+// Remote register numbers: r0-r12, sp, lr, pc, xpsr; d0-d15, fpscr; then
+// the M-profile system registers.
+constexpr int kXpsr = 16, kD0 = 17, kFpscr = 33, kMsp = 34, kRegisterCount = 40;
+
+// Simulator register number for a remote one (not for d0-d15).
+int sim_register(int n) {
+  if (n <= kXpsr) return n;
+  if (n == kFpscr) return 23;
+  if (n >= kMsp && n < kRegisterCount) return 17 + (n - kMsp);
+  return -1;
+}
+
+const char kTargetXml[] =
+    "<?xml version=\"1.0\"?>\n"
+    "<!DOCTYPE target SYSTEM \"gdb-target.dtd\">\n"
+    "<target version=\"1.0\">\n"
+    "<architecture>arm</architecture>\n"
+    "<feature name=\"org.gnu.gdb.arm.m-profile\">\n"
+    "<reg name=\"r0\" bitsize=\"32\" regnum=\"0\"/>\n"
+    "<reg name=\"r1\" bitsize=\"32\"/>\n<reg name=\"r2\" bitsize=\"32\"/>\n"
+    "<reg name=\"r3\" bitsize=\"32\"/>\n<reg name=\"r4\" bitsize=\"32\"/>\n"
+    "<reg name=\"r5\" bitsize=\"32\"/>\n<reg name=\"r6\" bitsize=\"32\"/>\n"
+    "<reg name=\"r7\" bitsize=\"32\"/>\n<reg name=\"r8\" bitsize=\"32\"/>\n"
+    "<reg name=\"r9\" bitsize=\"32\"/>\n<reg name=\"r10\" bitsize=\"32\"/>\n"
+    "<reg name=\"r11\" bitsize=\"32\"/>\n<reg name=\"r12\" bitsize=\"32\"/>\n"
+    "<reg name=\"sp\" bitsize=\"32\" type=\"data_ptr\"/>\n"
+    "<reg name=\"lr\" bitsize=\"32\"/>\n"
+    "<reg name=\"pc\" bitsize=\"32\" type=\"code_ptr\"/>\n"
+    "<reg name=\"xpsr\" bitsize=\"32\"/>\n"
+    "</feature>\n"
+    "<feature name=\"org.gnu.gdb.arm.vfp\">\n"
+    "<reg name=\"d0\" bitsize=\"64\" type=\"ieee_double\" regnum=\"17\"/>\n"
+    "<reg name=\"d1\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d2\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d3\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d4\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d5\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d6\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d7\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d8\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d9\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d10\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d11\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d12\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d13\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d14\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"d15\" bitsize=\"64\" type=\"ieee_double\"/>\n"
+    "<reg name=\"fpscr\" bitsize=\"32\" type=\"int\" group=\"float\"/>\n"
+    "</feature>\n"
+    "<feature name=\"org.gnu.gdb.arm.m-system\">\n"
+    "<reg name=\"msp\" bitsize=\"32\" type=\"data_ptr\" group=\"system\"/>\n"
+    "<reg name=\"psp\" bitsize=\"32\" type=\"data_ptr\" group=\"system\"/>\n"
+    "<reg name=\"primask\" bitsize=\"32\" type=\"int\" group=\"system\"/>\n"
+    "<reg name=\"basepri\" bitsize=\"32\" type=\"int\" group=\"system\"/>\n"
+    "<reg name=\"faultmask\" bitsize=\"32\" type=\"int\" group=\"system\"/>\n"
+    "<reg name=\"control\" bitsize=\"32\" type=\"int\" group=\"system\"/>\n"
+    "</feature>\n"
+    "</target>\n";
+
+constexpr char kHex[] = "0123456789abcdef";
+
+std::string hex_bytes(const uint8_t* p, std::size_t n) {
+  std::string s;
+  s.reserve(2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    s.push_back(kHex[p[i] >> 4]);
+    s.push_back(kHex[p[i] & 15]);
+  }
+  return s;
+}
+
+std::string hex_text(const std::string& text) {
+  return hex_bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool parse_hex_bytes(const std::string& s, std::vector<uint8_t>& out) {
+  if (s.size() % 2) return false;
+  out.clear();
+  for (std::size_t i = 0; i < s.size(); i += 2) {
+    const int hi = hex_digit(s[i]), lo = hex_digit(s[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out.push_back(static_cast<uint8_t>(hi << 4 | lo));
+  }
+  return true;
+}
+
+bool parse_hex(const std::string& s, uint64_t& v) {
+  if (s.empty() || s.size() > 16) return false;
+  v = 0;
+  for (char c : s) {
+    const int d = hex_digit(c);
+    if (d < 0) return false;
+    v = v << 4 | static_cast<uint64_t>(d);
+  }
+  return true;
+}
+
+// "ADDR,LEN" at the start of s.
+bool parse_range(const std::string& s, uint32_t& addr, uint32_t& len) {
+  const auto comma = s.find(',');
+  uint64_t a = 0, l = 0;
+  if (comma == std::string::npos || !parse_hex(s.substr(0, comma), a) ||
+      !parse_hex(s.substr(comma + 1), l) || a > 0xFFFFFFFFu || l > 0x10000u)
+    return false;
+  addr = static_cast<uint32_t>(a);
+  len = static_cast<uint32_t>(l);
+  return true;
+}
+
+std::string le32(uint32_t v) {
+  const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                        static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  return hex_bytes(b, 4);
+}
+
+bool from_le32(const std::string& s, uint32_t& v) {
+  std::vector<uint8_t> b;
+  if (s.size() != 8 || !parse_hex_bytes(s, b)) return false;
+  v = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+  return true;
+}
+
+}  // namespace
+
+GdbServer::GdbServer(Simulator& sim, uint16_t port) : sim_(sim) {
+  listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listen_fd_ < 0) throw std::runtime_error(std::string("cannot open a socket: ") + strerror(errno));
+  const int one = 1;
+  ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never reachable from another host
+  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    const int e = errno;
+    ::close(listen_fd_);
+    listen_fd_ = -1;
+    if (e == EADDRINUSE) throw std::runtime_error("port " + std::to_string(port) + " is already in use");
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + strerror(e));
+  }
+  if (::listen(listen_fd_, 1) != 0) {
+    ::close(listen_fd_);
+    listen_fd_ = -1;
+    throw std::runtime_error(std::string("cannot listen: ") + strerror(errno));
+  }
+  socklen_t len = sizeof a;
+  ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&a), &len);
+  port_ = ntohs(a.sin_port);
+}
+
+GdbServer::~GdbServer() {
+  if (fd_ >= 0) ::close(fd_);
+  if (listen_fd_ >= 0) ::close(listen_fd_);
+}
+
+GdbServer::End GdbServer::serve(const RunLimits& limits) {
+  fd_ = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd_ < 0) return End::kLost;
+  const int one = 1;
+  ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  ::close(listen_fd_);  // one debugger at a time
+  listen_fd_ = -1;
+
+  End end = End::kLost;
+  bool done = false;
+  std::string packet;
+  while (!done && read_packet(packet)) {
+    bool resume_now = false, step = false;
+    std::string reply = handle(packet, resume_now, step, end, done);
+    if (resume_now) reply = resume(step, limits, end, done);
+    if (packet != "k") send_packet(reply);  // 'k' has no reply
+  }
+  ::close(fd_);
+  fd_ = -1;
+  return done ? end : End::kLost;
+}
+
+bool GdbServer::read_packet(std::string& packet) {
+  for (;;) {
+    // Acks and stray interrupts before the packet start are dropped.
+    const auto start = pending_.find('$');
+    if (start != std::string::npos) {
+      const auto hash = pending_.find('#', start);
+      if (hash != std::string::npos && hash + 2 < pending_.size()) {
+        packet = pending_.substr(start + 1, hash - start - 1);
+        const std::string sum = pending_.substr(hash + 1, 2);
+        pending_.erase(0, hash + 3);
+        unsigned computed = 0;
+        for (char c : packet) computed = (computed + static_cast<unsigned char>(c)) & 0xFF;
+        uint64_t given = 0;
+        if (!parse_hex(sum, given) || given != computed) {
+          (void)!::write(fd_, "-", 1);
+          continue;
+        }
+        (void)!::write(fd_, "+", 1);
+        return true;
+      }
+    } else {
+      pending_.clear();
+    }
+    char buf[4096];
+    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n <= 0) return false;
+    pending_.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+void GdbServer::send_packet(const std::string& payload) {
+  unsigned sum = 0;
+  for (char c : payload) sum = (sum + static_cast<unsigned char>(c)) & 0xFF;
+  char tail[4];
+  std::snprintf(tail, sizeof tail, "#%02x", sum);
+  const std::string out = "$" + payload + tail;
+  std::size_t off = 0;
+  while (off < out.size()) {
+    const ssize_t n = ::write(fd_, out.data() + off, out.size() - off);
+    if (n <= 0) return;
+    off += static_cast<std::size_t>(n);
+  }
+}
+
+std::string GdbServer::read_registers() {
+  std::string out;
+  for (int n = 0; n < kRegisterCount; ++n) {
+    if (n >= kD0 && n < kD0 + 16) {
+      const int s = 32 + 2 * (n - kD0);
+      out += le32(sim_.core_register(s).value_or(0)) + le32(sim_.core_register(s + 1).value_or(0));
+    } else {
+      out += le32(sim_.core_register(sim_register(n)).value_or(0));
+    }
+  }
+  return out;
+}
+
+std::string GdbServer::monitor(const std::string& command) {
+  if (command == "reset" || command == "reset halt" || command == "reset init") {
+    sim_.reset();
+    send_packet("O" + hex_text("f411sim: board reset; the core waits at the reset vector\n"));
+    return "OK";
+  }
+  if (command == "time") {
+    char text[128];
+    std::snprintf(text, sizeof text, "f411sim: simulated time %llu ns, %llu instructions\n",
+                  static_cast<unsigned long long>(sim_.time_ns()),
+                  static_cast<unsigned long long>(sim_.instructions()));
+    send_packet("O" + hex_text(text));
+    return "OK";
+  }
+  if (command == "help" || command.empty()) {
+    send_packet("O" + hex_text("f411sim monitor commands: reset (also 'reset halt'): reset the "
+                               "board and hold the core at the reset vector; time: simulated "
+                               "time and instructions so far; help\n"));
+    return "OK";
+  }
+  send_packet("O" + hex_text("f411sim: unknown monitor command '" + command + "' (try 'monitor help')\n"));
+  return "OK";
+}
+
+std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step, End& end,
+                              bool& done) {
+  if (p.empty()) return "";
+  switch (p[0]) {
+    case '?':
+      return "S05";
+    case 'g':
+      return read_registers();
+    case 'G': {
+      if (p.size() < 1 + 8 * kRegisterCount) return "E01";
+      std::size_t off = 1;
+      for (int n = 0; n < kRegisterCount; ++n) {
+        uint32_t v = 0, hi = 0;
+        if (n >= kD0 && n < kD0 + 16) {
+          if (!from_le32(p.substr(off, 8), v) || !from_le32(p.substr(off + 8, 8), hi)) return "E01";
+          sim_.set_core_register(32 + 2 * (n - kD0), v);
+          sim_.set_core_register(33 + 2 * (n - kD0), hi);
+          off += 16;
+        } else {
+          if (!from_le32(p.substr(off, 8), v)) return "E01";
+          sim_.set_core_register(sim_register(n), v);
+          off += 8;
+        }
+      }
+      return "OK";
+    }
+    case 'p': {
+      uint64_t n = 0;
+      if (!parse_hex(p.substr(1), n) || n >= kRegisterCount) return "E01";
+      const int r = static_cast<int>(n);
+      if (r >= kD0 && r < kD0 + 16) {
+        const int s = 32 + 2 * (r - kD0);
+        return le32(*sim_.core_register(s)) + le32(*sim_.core_register(s + 1));
+      }
+      return le32(sim_.core_register(sim_register(r)).value_or(0));
+    }
+    case 'P': {
+      const auto eq = p.find('=');
+      uint64_t n = 0;
+      if (eq == std::string::npos || !parse_hex(p.substr(1, eq - 1), n) || n >= kRegisterCount)
+        return "E01";
+      const int r = static_cast<int>(n);
+      const std::string value = p.substr(eq + 1);
+      uint32_t v = 0, hi = 0;
+      if (r >= kD0 && r < kD0 + 16) {
+        if (value.size() != 16 || !from_le32(value.substr(0, 8), v) ||
+            !from_le32(value.substr(8), hi))
+          return "E01";
+        sim_.set_core_register(32 + 2 * (r - kD0), v);
+        sim_.set_core_register(33 + 2 * (r - kD0), hi);
+        return "OK";
+      }
+      if (!from_le32(value, v)) return "E01";
+      return sim_.set_core_register(sim_register(r), v) ? "OK" : "E01";
+    }
+    case 'm': {
+      uint32_t addr = 0, len = 0;
+      if (!parse_range(p.substr(1), addr, len)) return "E01";
+      std::vector<uint8_t> buf(len);
+      if (!sim_.read_memory(addr, buf.data(), len)) return "E01";
+      return hex_bytes(buf.data(), len);
+    }
+    case 'M': {
+      const auto colon = p.find(':');
+      uint32_t addr = 0, len = 0;
+      std::vector<uint8_t> data;
+      if (colon == std::string::npos || !parse_range(p.substr(1, colon - 1), addr, len) ||
+          !parse_hex_bytes(p.substr(colon + 1), data) || data.size() != len)
+        return "E01";
+      return sim_.write_memory(addr, data.data(), len) ? "OK" : "E01";
+    }
+    case 'c':
+    case 's': {
+      if (p.size() > 1) {
+        uint64_t addr = 0;
+        if (!parse_hex(p.substr(1), addr)) return "E01";
+        sim_.set_core_register(15, static_cast<uint32_t>(addr));
+      }
+      resume_now = true;
+      step = p[0] == 's';
+      return "";
+    }
+    case 'Z':
+    case 'z': {
+      // Z<type>,<addr>,<kind>
+      if (p.size() < 4 || p[2] != ',') return "E01";
+      const char type = p[1];
+      const auto comma = p.find(',', 3);
+      uint64_t addr = 0, kind = 0;
+      if (comma == std::string::npos || !parse_hex(p.substr(3, comma - 3), addr) ||
+          !parse_hex(p.substr(comma + 1), kind))
+        return "E01";
+      const bool insert = p[0] == 'Z';
+      const auto a = static_cast<uint32_t>(addr);
+      if (type == '0' || type == '1') {
+        if (insert) sim_.add_breakpoint(a);
+        else sim_.remove_breakpoint(a);
+        return "OK";
+      }
+      if (type >= '2' && type <= '4') {
+        const Simulator::Watch w = type == '2'   ? Simulator::Watch::kWrite
+                                   : type == '3' ? Simulator::Watch::kRead
+                                                 : Simulator::Watch::kAccess;
+        if (insert) sim_.add_watchpoint(a, static_cast<uint32_t>(kind), w);
+        else sim_.remove_watchpoint(a, static_cast<uint32_t>(kind), w);
+        return "OK";
+      }
+      return "";
+    }
+    case 'D':
+      end = End::kDetached;
+      done = true;
+      return "OK";
+    case 'k':
+      end = End::kKilled;
+      done = true;
+      return "";
+    case 'H':
+    case 'T':
+      return "OK";
+    default:
+      break;
+  }
+  if (p.rfind("qSupported", 0) == 0) return "PacketSize=4000;qXfer:features:read+;vContSupported+";
+  if (p == "qAttached") return "1";
+  if (p == "qC") return "QC1";
+  if (p == "qfThreadInfo") return "m1";
+  if (p == "qsThreadInfo") return "l";
+  if (p.rfind("qXfer:features:read:target.xml:", 0) == 0) {
+    uint32_t off = 0, len = 0;
+    if (!parse_range(p.substr(std::strlen("qXfer:features:read:target.xml:")), off, len))
+      return "E01";
+    const std::string xml = kTargetXml;
+    if (off >= xml.size()) return "l";
+    const std::string part = xml.substr(off, len);
+    return (off + part.size() >= xml.size() ? "l" : "m") + part;
+  }
+  if (p.rfind("qRcmd,", 0) == 0) {
+    std::vector<uint8_t> bytes;
+    if (!parse_hex_bytes(p.substr(6), bytes)) return "E01";
+    return monitor(std::string(bytes.begin(), bytes.end()));
+  }
+  // With vCont's step, gdb steps with the core instead of planting
+  // breakpoints, which fails across an exception return.
+  if (p == "vCont?") return "vCont;c;C;s;S";
+  if (p.rfind("vCont;", 0) == 0) {
+    // One thread: the first action decides.
+    const char action = p.size() > 6 ? p[6] : '?';
+    if (action != 'c' && action != 'C' && action != 's' && action != 'S') return "E01";
+    resume_now = true;
+    step = action == 's' || action == 'S';
+    return "";
+  }
+  if (p.rfind("vKill", 0) == 0) {
+    end = End::kKilled;
+    done = true;
+    return "OK";
+  }
+  return "";  // not supported
+}
+
+std::string GdbServer::resume(bool step, const RunLimits& limits, End& end, bool& done) {
+  constexpr uint64_t kChunkPs = 10 * kPsPerMs;  // look for Ctrl-C this often (simulated)
+  for (;;) {
+    RunLimits l = limits;
+    l.lines = 0;
+    l.step = step;
+    if (!step) l.time_ps = std::min(limits.time_ps, sim_.time_ns() * kPsPerNs + kChunkPs);
+    last_ = sim_.run(l);
+    switch (last_.reason) {
+      case StopReason::kBreakpoint:
+      case StopReason::kStep:
+      case StopReason::kHalted:
+      case StopReason::kLineLimit:
+        return "T05";
+      case StopReason::kWatchpoint: {
+        const Simulator::WatchHit hit = sim_.last_watch_hit();
+        const char* what = hit.kind == Simulator::Watch::kWrite  ? "watch"
+                           : hit.kind == Simulator::Watch::kRead ? "rwatch"
+                                                                 : "awatch";
+        char reply[48];
+        std::snprintf(reply, sizeof reply, "T05%s:%08x;", what, hit.address);
+        return reply;
+      }
+      case StopReason::kSemihostExit: {
+        end = End::kExited;
+        done = true;
+        char reply[8];
+        std::snprintf(reply, sizeof reply, "W%02x", last_.exit_code & 0xFF);
+        return reply;
+      }
+      case StopReason::kTimeLimit:
+        break;
+    }
+    if (sim_.time_ns() * kPsPerNs >= limits.time_ps) {
+      end = End::kExited;
+      done = true;
+      return "W00";
+    }
+    // Ctrl-C from gdb arrives as a single 0x03 byte.
+    pollfd pfd{fd_, POLLIN, 0};
+    if (::poll(&pfd, 1, 0) > 0) {
+      char buf[256];
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) {
+        end = End::kLost;
+        done = true;
+        return "";
+      }
+      const std::string got(buf, static_cast<std::size_t>(n));
+      const auto intr = got.find('\x03');
+      if (intr != std::string::npos) {
+        pending_ += got.substr(intr + 1);
+        return "T02";
+      }
+      pending_ += got;
+    }
+  }
+}
+
+}  // namespace f411

@@ -1,0 +1,150 @@
+#!/bin/sh
+# Measures the simulator's speed and the firmware's flash, RAM, arena, stack,
+# instructions per inference and start-up time; prints them, writes the
+# summary table docs/figures.md and copies it into README.md between the
+# figures markers.
+#   tools/bench.sh   (from the repository root, after make fw host; BUILD=DIR)
+set -eu
+
+BUILD=${BUILD:-build}
+HOST=$BUILD/host
+FW=$BUILD/fw
+TABLE=docs/figures.md
+README=README.md
+BEGIN_MARK='<!-- figures:begin -->'
+END_MARK='<!-- figures:end -->'
+RAM_TOP=$((0x20020000))  # the stack starts at the top of the 128 KB of SRAM
+
+die() {
+  echo "bench: $*" >&2
+  exit 1
+}
+
+for f in "$HOST/f411sim" "$HOST/f411sim-bench" "$HOST/tflite-kit-bench" "$FW/firmware.elf" \
+  "$FW/tests/target/bench_tick.elf" "$FW/tests/target/bench_compute.elf" \
+  "$FW/tests/target/kit_arena.elf"; do
+  [ -f "$f" ] || die "$f is missing (run make fw host)"
+done
+grep -q -x -F "$BEGIN_MARK" "$README" && grep -q -x -F "$END_MARK" "$README" ||
+  die "$README lacks the lines $BEGIN_MARK and $END_MARK"
+mkdir -p "$BUILD" "$(dirname "$TABLE")"
+
+# "1234567" -> "1,234,567"
+thousands() {
+  echo "$1" | awk '{ s = $1; out = ""
+    while (length(s) > 3) { out = "," substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) }
+    print s out }'
+}
+
+# Runs one f411sim-bench load (image, simulated seconds) and shows its report.
+run_load() {
+  "$HOST/f411sim-bench" "$1" "$2" >"$3" || die "f411sim-bench failed on $1"
+  cat "$3"
+}
+speed_in() { sed -n 's/^speed: *\([0-9.]*\) x real time$/\1/p' "$1"; }
+
+echo "== idle load: main polls a tick counter, SysTick every 1 ms at 84 MHz"
+run_load "$FW/tests/target/bench_tick.elf" 20 "$BUILD/bench_idle.txt"
+echo "== compute load: no idle time to skip, SysTick every 1 ms at 84 MHz"
+run_load "$FW/tests/target/bench_compute.elf" 5 "$BUILD/bench_compute.txt"
+speed_idle=$(speed_in "$BUILD/bench_idle.txt")
+speed_compute=$(speed_in "$BUILD/bench_compute.txt")
+[ -n "$speed_idle" ] && [ -n "$speed_compute" ] || die "f411sim-bench reported no speed"
+
+echo "== HAL layer flash size"
+arm-none-eabi-size -t "$FW/tests/target/hal/libf411_hal_test.a" |
+  awk 'END { printf "all modules:  %d bytes text+data (before link-time garbage collection)\n", $1 + $2 }'
+printf "linked:       %s bytes in hal_periph.elf (bring-up of clocks, GPIO, UART, I2C, TIM)\n" \
+  "$(tools/linked-size.sh "$FW/tests/target/hal/hal_periph.map" libf411_hal_test.a)"
+
+echo "== inference kit"
+arm-none-eabi-size -t "$FW/platform/tflite/libtflite_micro_kit.a" |
+  awk 'END { printf "kit flash:    %d bytes text+data (all modules, before link-time garbage collection)\n", $1 + $2 }'
+printf "linked:       %s bytes in kit_arena.elf (interpreter, resolver, kernel, reporter)\n" \
+  "$(tools/linked-size.sh "$FW/tests/target/kit_arena.map" libtflite_micro_kit.a)"
+echo "sine model on the target (Cortex-M4 image in the simulator):"
+"$HOST/f411sim" "$FW/tests/target/kit_arena.elf" --quiet >"$BUILD/bench_kit_arena.txt" 2>&1 ||
+  die "kit_arena.elf failed in f411sim: $(head -n 1 "$BUILD/bench_kit_arena.txt")"
+sed 's/^/  /' "$BUILD/bench_kit_arena.txt"
+echo "sine model, host build (64-bit records):"
+"$HOST/tflite-kit-bench"
+
+echo "== firmware image ($FW/firmware.elf)"
+sizes=$(arm-none-eabi-size "$FW/firmware.elf" | awk 'NR == 2 { print $1, $2 }')
+[ -n "$sizes" ] || die "arm-none-eabi-size cannot read $FW/firmware.elf"
+set -- $sizes
+text=$1 data_init=$2
+flash=$((text + data_init))
+echo "flash:                $flash bytes (text+rodata $text, data and init tables $data_init)"
+sizes=$(arm-none-eabi-size -A "$FW/firmware.elf" |
+  awk '$1 == ".data" { d = $2 } $1 == ".bss" { b = $2 } END { print d + 0, b + 0 }')
+set -- $sizes
+ram=$(($1 + $2))
+echo "static RAM:           $ram bytes (data $1, bss $2)"
+arena=$(awk -F': ' '/^arena_used_bytes/ { print $2 }' "$BUILD/bench_kit_arena.txt")
+[ -n "$arena" ] || die "kit_arena.elf printed no arena_used_bytes line"
+echo "arena_used_bytes:     $arena (kit_arena image: same model, kit and arena size)"
+
+# The state file has "stack_min": "0x2001fb80" and, under "symbols",
+# "__sbrk_heap_end": 536884796; either may come as hex text or as a number.
+"$HOST/f411sim" "$FW/firmware.elf" --quiet --time 10s --state "$BUILD/bench_fw_state.json" \
+  --read __sbrk_heap_end >/dev/null || die "firmware.elf did not run 10 s in f411sim"
+values=$(awk '
+  function value(s,   v, i) {
+    gsub(/[", ]/, "", s)
+    if (s !~ /^0x/) return s + 0
+    v = 0
+    for (i = 3; i <= length(s); i++) v = v * 16 + index("0123456789abcdef", tolower(substr(s, i, 1))) - 1
+    return v
+  }
+  /"stack_min":/ { split($0, f, ":"); stack = value(f[2]) }
+  /"__sbrk_heap_end":/ { split($0, f, ":"); heap = value(f[2]) }
+  END { if (stack == "" || heap == "") exit 1; printf "%.0f %.0f\n", stack, heap }
+' "$BUILD/bench_fw_state.json") || die "no stack_min or __sbrk_heap_end in $BUILD/bench_fw_state.json"
+set -- $values
+stack_min=$1 heap_end=$2
+stack=$((RAM_TOP - stack_min))
+printf "stack high-water:     %d bytes below the top of RAM (stack_min 0x%08x, after 10 s)\n" \
+  "$stack" "$stack_min"
+printf "heap break:           0x%08x after 10 s\n" "$heap_end"
+
+"$HOST/f411sim" "$FW/firmware.elf" --quiet --time 3s \
+  --profile 'tflite::MicroInterpreter::Invoke()' >"$BUILD/bench_profile.txt" 2>&1 ||
+  die "firmware.elf did not run 3 s in f411sim: $(head -n 1 "$BUILD/bench_profile.txt")"
+sed -n 's/^f411sim: profile tflite::MicroInterpreter::Invoke(): /instructions per Invoke: /p' \
+  "$BUILD/bench_profile.txt"
+invoke=$(sed -n 's/^f411sim: profile tflite::MicroInterpreter::Invoke(): .* median \([0-9]*\) .*/\1/p' \
+  "$BUILD/bench_profile.txt")
+[ -n "$invoke" ] || die "no Invoke() profile in $BUILD/bench_profile.txt"
+
+"$HOST/f411sim" "$FW/firmware.elf" --quiet --time 50ms --console-log "$BUILD/bench_fw_console.log" \
+  >/dev/null || die "firmware.elf did not run 50 ms in f411sim"
+first_byte=$(awk 'NR == 1 { printf "%.3f", $1 / 1e6 }' "$BUILD/bench_fw_console.log")
+[ -n "$first_byte" ] || die "the firmware sent no console byte within 50 ms"
+echo "first console byte:   $first_byte ms after reset"
+
+# The summary, as docs/figures.md and in the README.
+kib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
+cat >"$TABLE.tmp" <<TABLE_END
+| Figure | Measured | Reference |
+|---|---:|---|
+| flash (firmware image: text, rodata, data) | $(thousands "$flash") bytes ($(kib "$flash") KB) | 225,280 bytes: half of the 440 KB the real kit's build needs; 512 KB of flash |
+| static RAM (data + bss) | $(thousands "$ram") bytes ($(kib "$ram") KB) | 128 KB of RAM; about 15 KB for the vendor build |
+| arena_used_bytes | $(thousands "$arena") bytes | the 2,048-byte arena |
+| instructions per Invoke (median) | $(thousands "$invoke") | aim ≤ 2,000; 321 multiply-adds are the floor |
+| stack high-water (after 10 s) | $(thousands "$stack") bytes | 1 KB stack reserve |
+| time to first console byte | $first_byte ms after reset | — |
+| simulator speed, idle load | $speed_idle × real time | aim ≥ 5× |
+| simulator speed, compute load | $speed_compute × real time | 1× is real time |
+TABLE_END
+mv "$TABLE.tmp" "$TABLE"
+
+awk -v begin="$BEGIN_MARK" -v end="$END_MARK" -v table="$TABLE" '
+  $0 == begin { print; while ((getline line < table) > 0) print line; skip = 1; next }
+  $0 == end { skip = 0 }
+  !skip { print }
+' "$README" >"$README.tmp"
+mv "$README.tmp" "$README"
+
+echo "== figures ($TABLE, also in $README)"
+cat "$TABLE"
