@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -395,3 +396,25 @@ TEST(ModelInspect, DescribesTheEmbeddedModel) {
 }
 
 }  // namespace
+
+TEST(ModelInspect, TableGivesEvenlySpacedRowsOfTheModel) {
+  const std::string path = temp_dir() + "/sine.tflite";
+  WriteBytes(path, Blob());
+  const CommandResult r = RunCommand(std::string(MODEL_INSPECT_PATH) + " --table 101 " + path);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> rows = lines_of(r.out);
+  ASSERT_EQ(rows.size(), 101u) << r.out;
+  const double two_pi = 6.283185307179586;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    double x = 0, y = 0, s = 0;
+    ASSERT_EQ(std::sscanf(rows[i].c_str(), "%lf %lf %lf", &x, &y, &s), 3) << rows[i];
+    EXPECT_NEAR(x, two_pi * static_cast<double>(i) / 100.0, 1e-6) << rows[i];
+    EXPECT_NEAR(s, std::sin(x), 1e-6) << rows[i];
+    EXPECT_NEAR(y, s, 0.01) << rows[i];  // the model's accuracy target
+  }
+  for (const char* bad : {"--table 0", "--table x", "--table -3"}) {
+    const CommandResult e = RunCommand(std::string(MODEL_INSPECT_PATH) + " " + bad + " " + path);
+    EXPECT_EQ(e.exit_code, 2) << bad;
+    EXPECT_EQ(lines_of(e.err).size(), 1u) << bad << ": " << e.err;
+  }
+}
