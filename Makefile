@@ -7,6 +7,8 @@ HOST    := $(BUILD)/host
 FW      := $(BUILD)/fw
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_Q := -Wno-dev --log-level=WARNING
+# The nested builds print no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all help setup fw host sim model test bench plot run monitor debug flash clean
 
