@@ -7,17 +7,27 @@
 #include "simulator.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: f411sim-bench IMAGE.elf [SIMULATED_SECONDS]\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: f411sim-bench IMAGE.elf [SIMULATED_SECONDS [BREAKPOINT_SYMBOL]]\n");
     return 2;
   }
   const double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
+  // A breakpoint that is never reached: the cost of running under a debugger.
+  const std::string breakpoint = argc > 3 ? argv[3] : "";
   if (!(seconds > 0)) {
     std::fprintf(stderr, "f411sim-bench: simulated seconds must be positive\n");
     return 2;
   }
   try {
     f411::Simulator sim(argv[1]);
+    if (!breakpoint.empty()) {
+      const auto at = sim.symbol(breakpoint);
+      if (!at) {
+        std::fprintf(stderr, "f411sim-bench: no symbol '%s' in %s\n", breakpoint.c_str(), argv[1]);
+        return 2;
+      }
+      sim.add_breakpoint(*at);
+    }
     f411::RunLimits limits;
     limits.time_ps = static_cast<uint64_t>(seconds * 1e12);
     const auto t0 = std::chrono::steady_clock::now();
@@ -25,6 +35,7 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double simulated = static_cast<double>(sim.time_ns()) / 1e9;
     std::printf("image:        %s\n", argv[1]);
+    if (!breakpoint.empty()) std::printf("breakpoint:   %s (not reached)\n", breakpoint.c_str());
     std::printf("simulated:    %.3f s at HCLK %.1f MHz\n", simulated, sim.hclk_hz() / 1e6);
     std::printf("instructions: %llu (%.1f M per simulated second)\n",
                 static_cast<unsigned long long>(sim.instructions()),

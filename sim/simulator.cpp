@@ -187,7 +187,10 @@ struct Simulator::Impl final : Soc {
   void reset(bool power_on = true);
   void set_code_mode(bool on);
   // Code hook needed: FPU disabled (NOCP) or a debugger watching.
-  bool wants_code_mode() const { return !scb_.fpu_accessible() || debugging(); }
+  // (Breakpoints have hooks of their own, on their address only.)
+  bool wants_code_mode() const {
+    return !scb_.fpu_accessible() || stepping_ || !watches_.empty();
+  }
   void drop_translations(uint32_t begin, uint32_t end);
   void drop_all_translations();
   // Static facts about a translated block, and what idle detection learnt.
@@ -221,7 +224,9 @@ struct Simulator::Impl final : Soc {
   bool debug_check(uint32_t addr);
   void debug_stop(uint32_t addr, StopReason why);
   void on_watch(uint32_t addr, uint32_t size, bool write);
-  std::unordered_set<uint32_t> breakpoints_;
+  void on_breakpoint(uint32_t addr);
+  std::unordered_map<uint32_t, uc_hook> breakpoints_;
+  bool skip_start_breakpoint_ = false;  // the run starts on a breakpoint: execute it first
   std::vector<WatchRange> watches_;
   bool stepping_ = false;
   uint64_t run_instructions_seen_ = 0;  // code hooks since the run began
@@ -434,6 +439,9 @@ void hook_block(uc_engine*, uint64_t addr, uint32_t size, void* user) {
 }
 void hook_code(uc_engine*, uint64_t addr, uint32_t, void* user) {
   static_cast<Simulator::Impl*>(user)->on_code(static_cast<uint32_t>(addr));
+}
+void hook_breakpoint(uc_engine*, uint64_t addr, uint32_t, void* user) {
+  static_cast<Simulator::Impl*>(user)->on_breakpoint(static_cast<uint32_t>(addr));
 }
 void hook_intr(uc_engine*, uint32_t intno, void* user) {
   static_cast<Simulator::Impl*>(user)->on_interrupt(intno);
@@ -974,7 +982,8 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   if (cycles_ >= deadline_ && deadline_passed(addr, b)) return;
   if (ipsr_) handler_cycles_ += b.instructions;
   if (!profiled_.empty()) profile_step(addr, b.instructions);
-  if (!code_mode_ && cycles_ < deadline_) idle_step(addr, e);
+  // Skipping a waiting loop ahead would move a breakpoint inside it later.
+  if (!code_mode_ && breakpoints_.empty() && cycles_ < deadline_) idle_step(addr, e);
 }
 
 bool Simulator::Impl::deadline_passed(uint32_t addr, const thumb::BlockInfo& b) {
@@ -1110,7 +1119,19 @@ bool Simulator::Impl::debug_check(uint32_t addr) {
     return true;
   }
   ++run_instructions_seen_;
+  skip_start_breakpoint_ = false;
   return false;
+}
+
+// A breakpoint's own hook, while no code hook checks every instruction.
+void Simulator::Impl::on_breakpoint(uint32_t addr) {
+  if (code_mode_ && debugging()) return;  // debug_check sees it
+  if (skip_start_breakpoint_ && addr == run_start_pc_) {
+    skip_start_breakpoint_ = false;
+    return;
+  }
+  skip_start_breakpoint_ = false;
+  debug_stop(addr, StopReason::kBreakpoint);
 }
 
 // Ends the run before the instruction at addr, inside the current block: the
@@ -1401,6 +1422,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
   run_start_pc_ = reg(UC_ARM_REG_PC) & ~1u;
   watch_pending_ = false;
   debug_stopped_ = false;
+  skip_start_breakpoint_ = breakpoints_.count(run_start_pc_) > 0;
   if (flash_changed_) {
     flash_changed_ = false;
     for (BlockEntry& e : flash_blocks_) e.info.size = 0;
@@ -1432,6 +1454,9 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
     if (code_mode_ != wants_code_mode()) set_code_mode(wants_code_mode());
     take_pending();
     if (halted_) continue;
+    // An exception taken first: the breakpoint at the start is met later.
+    if (skip_start_breakpoint_ && (reg(UC_ARM_REG_PC) & ~1u) != run_start_pc_)
+      skip_start_breakpoint_ = false;
     run_slice(limits);
     if (debug_stopped_) {
       r.reason = debug_stop_reason_;
@@ -1544,9 +1569,26 @@ std::optional<uint32_t> Simulator::read_word(uint32_t address) const {
   if (!impl_->read_mem32(address, v)) return std::nullopt;
   return v;
 }
-void Simulator::add_breakpoint(uint32_t address) { impl_->breakpoints_.insert(address & ~1u); }
+void Simulator::add_breakpoint(uint32_t address) {
+  Impl& s = *impl_;
+  const uint32_t a = address & ~1u;
+  if (s.breakpoints_.count(a)) return;
+  uc_hook h = 0;
+  uc_hook_add(s.uc_, &h, UC_HOOK_CODE, reinterpret_cast<void*>(hook_breakpoint), &s, a, a);
+  s.breakpoints_[a] = h;
+  // Code translated before the hook existed would not call it; the alias at
+  // 0 runs the same flash.
+  s.drop_translations(a, a + 4);
+  if (a - kFlashBase < kFlashSize) s.drop_translations(a - kFlashBase, a - kFlashBase + 4);
+  if (a < kFlashSize) s.drop_translations(a + kFlashBase, a + kFlashBase + 4);
+}
 bool Simulator::remove_breakpoint(uint32_t address) {
-  return impl_->breakpoints_.erase(address & ~1u) > 0;
+  Impl& s = *impl_;
+  auto it = s.breakpoints_.find(address & ~1u);
+  if (it == s.breakpoints_.end()) return false;
+  uc_hook_del(s.uc_, it->second);
+  s.breakpoints_.erase(it);
+  return true;
 }
 void Simulator::add_watchpoint(uint32_t address, uint32_t length, Watch kind) {
   Impl& s = *impl_;

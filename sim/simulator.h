@@ -129,9 +129,8 @@ class Simulator {
   // ---- debugging ----
   // Breakpoints stop a run before the instruction at the address executes;
   // a run that starts on a breakpoint executes that instruction first.
-  // While any breakpoint, watchpoint or step is active every instruction is
-  // checked and waiting loops are no longer skipped ahead: slower, same
-  // results.
+  // While any breakpoint is set waiting loops are no longer skipped ahead;
+  // watchpoints and steps check every instruction. Slower, same results.
   void add_breakpoint(uint32_t address);
   bool remove_breakpoint(uint32_t address);
   enum class Watch { kWrite, kRead, kAccess };

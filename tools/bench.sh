@@ -36,9 +36,10 @@ thousands() {
     print s out }'
 }
 
-# Runs one f411sim-bench load (image, simulated seconds) and shows its report.
+# Runs one f411sim-bench load (image, simulated seconds, report file[, breakpoint])
+# and shows its report.
 run_load() {
-  "$HOST/f411sim-bench" "$1" "$2" >"$3" || die "f411sim-bench failed on $1"
+  "$HOST/f411sim-bench" "$1" "$2" ${4:-} >"$3" || die "f411sim-bench failed on $1"
   cat "$3"
 }
 speed_in() { sed -n 's/^speed: *\([0-9.]*\) x real time$/\1/p' "$1"; }
@@ -47,9 +48,13 @@ echo "== idle load: main polls a tick counter, SysTick every 1 ms at 84 MHz"
 run_load "$FW/tests/target/bench_tick.elf" 20 "$BUILD/bench_idle.txt"
 echo "== compute load: no idle time to skip, SysTick every 1 ms at 84 MHz"
 run_load "$FW/tests/target/bench_compute.elf" 5 "$BUILD/bench_compute.txt"
+echo "== the firmware under a debugger: a breakpoint set (Error_Handler, never reached)"
+run_load "$FW/firmware.elf" 5 "$BUILD/bench_debug.txt" Error_Handler
 speed_idle=$(speed_in "$BUILD/bench_idle.txt")
 speed_compute=$(speed_in "$BUILD/bench_compute.txt")
-[ -n "$speed_idle" ] && [ -n "$speed_compute" ] || die "f411sim-bench reported no speed"
+speed_debug=$(speed_in "$BUILD/bench_debug.txt")
+[ -n "$speed_idle" ] && [ -n "$speed_compute" ] && [ -n "$speed_debug" ] ||
+  die "f411sim-bench reported no speed"
 
 echo "== HAL layer flash size"
 arm-none-eabi-size -t "$FW/tests/target/hal/libf411_hal_test.a" |
@@ -136,6 +141,7 @@ cat >"$TABLE.tmp" <<TABLE_END
 | time to first console byte | $first_byte ms after reset | — |
 | simulator speed, idle load | $speed_idle × real time | aim ≥ 5× |
 | simulator speed, compute load | $speed_compute × real time | 1× is real time |
+| simulator speed, firmware with a breakpoint set | $speed_debug × real time | 1× is real time; no waiting loop skipped ahead |
 TABLE_END
 mv "$TABLE.tmp" "$TABLE"
 
