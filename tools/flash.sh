@@ -17,8 +17,9 @@ die() {
 
 # ST-LINK product ids: V2, V2-1 (the NUCLEO's), V2-1 without mass storage, V3.
 # Without /sys/bus/usb (a container, say) libusb sees no device either.
+# F411_USB_DEVICES points the search at another tree (the tests use one).
 stlink_attached() {
-  for dev in /sys/bus/usb/devices/*; do
+  for dev in "${F411_USB_DEVICES:-/sys/bus/usb/devices}"/*; do
     [ -r "$dev/idVendor" ] && [ -r "$dev/idProduct" ] || continue
     [ "$(cat "$dev/idVendor")" = 0483 ] || continue
     case $(cat "$dev/idProduct") in

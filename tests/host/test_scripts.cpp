@@ -1,0 +1,55 @@
+// The board scripts behind make flash, make monitor and make debug, where
+// they can run without a board: each missing piece is one line and exit 1.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support.h"
+
+namespace {
+
+struct Shell {
+  int code;
+  std::string output;
+};
+
+Shell sh(const std::string& command) {
+  Shell r{-1, ""};
+  FILE* p = popen(("cd " F411_SOURCE_DIR " && " + command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(BoardScripts, MissingProbePortOrDebuggerIsOneLineAndExitOne) {
+  const std::string build = std::string(F411_HOST_DIR).substr(0, std::string(F411_HOST_DIR).rfind('/'));
+  const std::string no_usb = f411test::temp_dir();  // a USB tree with no device
+  const struct {
+    std::string command;
+    std::string message;
+  } cases[] = {
+      {"BUILD=" + build + " F411_USB_DEVICES=" + no_usb + " sh tools/flash.sh",
+       "flash: no ST-LINK probe found (connect the NUCLEO-F411RE's USB)"},
+      {"sh tools/flash.sh /nonexistent/firmware.elf",
+       "flash: /nonexistent/firmware.elf is missing (run make fw)"},
+      {"MONITOR_PORT=/dev/ttyNOPE sh tools/monitor.sh", "monitor: no serial port /dev/ttyNOPE"},
+      {"PATH=/nonexistent /bin/sh tools/debug.sh",
+       "debug: gdb-multiarch not installed (run make setup)"},
+      {"BUILD=" + build + " GDB_PORT=70000 sh tools/debug.sh", "debug: GDB_PORT must be"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Shell r = sh(c.command);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_EQ(f411test::lines_of(r.output).size(), 1u) << r.output;
+    EXPECT_EQ(r.output.rfind(c.message, 0), 0u) << r.output;
+  }
+}
+
+}  // namespace
