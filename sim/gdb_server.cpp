@@ -377,17 +377,35 @@ std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step
         return "E01";
       const bool insert = p[0] == 'Z';
       const auto a = static_cast<uint32_t>(addr);
-      if (type == '0' || type == '1') {
+      if (type == '0') {
         if (insert) sim_.add_breakpoint(a);
         else sim_.remove_breakpoint(a);
+        return "OK";
+      }
+      if (type == '1') {
+        // The Cortex-M4's breakpoint unit has six instruction comparators.
+        if (insert) {
+          if (hardware_breakpoints_.count(a)) return "OK";
+          if (hardware_breakpoints_.size() >= kHardwareBreakpoints) return "E01";
+          hardware_breakpoints_.insert(a);
+          sim_.add_breakpoint(a);
+        } else if (hardware_breakpoints_.erase(a)) {
+          sim_.remove_breakpoint(a);
+        }
         return "OK";
       }
       if (type >= '2' && type <= '4') {
         const Simulator::Watch w = type == '2'   ? Simulator::Watch::kWrite
                                    : type == '3' ? Simulator::Watch::kRead
                                                  : Simulator::Watch::kAccess;
-        if (insert) sim_.add_watchpoint(a, static_cast<uint32_t>(kind), w);
-        else sim_.remove_watchpoint(a, static_cast<uint32_t>(kind), w);
+        // And the DWT four data comparators.
+        if (insert) {
+          if (watchpoints_ >= kWatchpoints) return "E01";
+          sim_.add_watchpoint(a, static_cast<uint32_t>(kind), w);
+          ++watchpoints_;
+        } else if (sim_.remove_watchpoint(a, static_cast<uint32_t>(kind), w)) {
+          --watchpoints_;
+        }
         return "OK";
       }
       return "";

@@ -2,7 +2,9 @@
 // offers one: gdb attaches with `target remote :PORT`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "simulator.h"
@@ -41,6 +43,11 @@ class GdbServer {
   std::string resume(bool step, const RunLimits& limits, End& end, bool& done);
   std::string read_registers();
   std::string monitor(const std::string& command);
+
+  // Comparators of the chip's debug units, as a probe would find them.
+  static constexpr std::size_t kHardwareBreakpoints = 6, kWatchpoints = 4;
+  std::set<uint32_t> hardware_breakpoints_;
+  std::size_t watchpoints_ = 0;
 
   Simulator& sim_;
   int listen_fd_ = -1;

@@ -178,6 +178,42 @@ TEST(GdbServer, GdbMultiarchBreaksReadsWatchesAndResets) {
   EXPECT_NE(rest.find("gdb detached"), std::string::npos) << rest;
 }
 
+TEST(GdbServer, HardwareComparatorsAreCountedAsOnTheChip) {
+  ASSERT_TRUE(have_gdb()) << "gdb-multiarch not installed (make setup installs it)";
+  // Six instruction comparators: a seventh hardware breakpoint is refused.
+  {
+    SimWithGdbServer sim("--gdb 0 --quiet --time 5s " + firmware());
+    ASSERT_GT(sim.port(), 0) << sim.first_line();
+    std::vector<std::string> commands;
+    for (const char* fn : {"main", "HAL_Init", "HAL_IncTick", "SystemClock_Config",
+                           "Error_Handler", "HAL_Delay", "HAL_GetTick"})
+      commands.push_back(std::string("hbreak ") + fn);
+    commands.push_back("continue");
+    const std::string out = run_gdb(sim.port(), commands);
+    EXPECT_TRUE(std::regex_search(out, std::regex("Cannot insert hardware breakpoint [0-9]+")))
+        << out;
+  }
+  {
+    SimWithGdbServer sim("--gdb 0 --quiet --time 5s " + firmware());
+    ASSERT_GT(sim.port(), 0) << sim.first_line();
+    std::vector<std::string> commands = {"hbreak main", "continue", "delete"};
+    for (const char* v : {"uwTick", "uwTickPrio", "uwTickFreq", "SystemCoreClock"})
+      commands.push_back(std::string("watch ") + v);
+    commands.push_back("continue");  // four data comparators: fine
+    commands.push_back("print 4");
+    commands.push_back("watch huart2.gState");
+    commands.push_back("continue");  // a fifth: refused
+    const std::string out = run_gdb(sim.port(), commands);
+    // The four stop the core (HAL_Init writes uwTickPrio first); the fifth
+    // cannot be inserted.
+    EXPECT_TRUE(std::regex_search(out, std::regex("Hardware watchpoint [2-5]: [a-zA-Z]+\n\nOld value")))
+        << out;
+    EXPECT_NE(out.find("$1 = 4"), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("Could not insert hardware watchpoint [0-9]+")))
+        << out;
+  }
+}
+
 TEST(GdbServer, ListensOnLoopbackOnlyAndRefusesAPortInUse) {
   // A port taken on the loopback address is refused with one line, exit 2.
   const int taken = socket(AF_INET, SOCK_STREAM, 0);
