@@ -157,6 +157,10 @@ struct Simulator::Impl final : Soc {
   bool read_mem32(uint32_t addr, uint32_t& v) const;
   bool write_mem32(uint32_t addr, uint32_t v);
   Window* window_at(uint32_t addr);
+  // A peripheral window or the System Control Space.
+  Window* device_window(uint32_t addr) {
+    return addr - kScsBase < kScsSize ? &scs_window_ : window_at(addr);
+  }
   bool clocked(const Window& w) const {
     switch (w.bus) {
       case ClockBus::kNone: return true;
@@ -1137,16 +1141,11 @@ void Simulator::Impl::on_breakpoint(uint32_t addr) {
 // Ends the run before the instruction at addr, inside the current block: the
 // block was counted whole at its start, so count only what ran of it.
 void Simulator::Impl::debug_stop(uint32_t addr, StopReason why) {
-  uint64_t ran = 0;
-  for (uint32_t a = block_addr_; a < addr;) {
-    uint16_t hw = 0;
-    const uint8_t* p = host_pointer(a, 2);
-    if (p) std::memcpy(&hw, p, 2);
-    else uc_mem_read(uc_, a, &hw, 2);
-    a += thumb::is_32bit(hw) ? 4 : 2;
-    ++ran;
-  }
-  cycles_ = block_start_cycles_ + ran;
+  const uint32_t len = addr - block_addr_;
+  std::vector<uint8_t> code(len);
+  if (const uint8_t* p = host_pointer(block_addr_, len)) std::memcpy(code.data(), p, len);
+  else uc_mem_read(uc_, block_addr_, code.data(), len);
+  cycles_ = block_start_cycles_ + thumb::analyse(code.data(), len).instructions;
   debug_stopped_ = true;
   debug_stop_reason_ = why;
   if (trap_ == Trap::kNone) trap_ = Trap::kStop;
@@ -1665,7 +1664,7 @@ bool Simulator::read_memory(uint32_t address, uint8_t* out, uint32_t length) {
   }
   for (uint32_t i = 0; i < length;) {
     const uint32_t a = address + i;
-    Impl::Window* w = a - kScsBase < kScsSize ? &s.scs_window_ : s.window_at(a);
+    Impl::Window* w = s.device_window(a);
     if (w) {
       // Device registers answer whole words.
       const uint32_t word = static_cast<uint32_t>(mmio_read(s.uc_, (a & ~3u) - w->base, 4, w));
@@ -1688,7 +1687,7 @@ bool Simulator::write_memory(uint32_t address, const uint8_t* data, uint32_t len
     else s.drop_translations(address, address + length);
     return true;
   }
-  Impl::Window* w = address - kScsBase < kScsSize ? &s.scs_window_ : s.window_at(address);
+  Impl::Window* w = s.device_window(address);
   if (w && (length == 1 || length == 2 || length == 4) && address % length == 0) {
     uint32_t v = 0;
     std::memcpy(&v, data, length);

@@ -31,17 +31,19 @@ std::string temp_dir() {
   return d;
 }
 
-CommandResult run_f411sim(const std::string& args) {
+CommandResult run_command(const std::string& command) {
   const std::string dir = temp_dir();
   const std::string out = dir + "/stdout", err = dir + "/stderr";
-  const std::string cmd =
-      std::string(F411SIM_PATH) + " " + args + " >" + out + " 2>" + err;
-  const int status = std::system(cmd.c_str());
+  const int status = std::system(("(" + command + ") >" + out + " 2>" + err).c_str());
   CommandResult r;
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.out = read_file(out);
   r.err = read_file(err);
   return r;
+}
+
+CommandResult run_f411sim(const std::string& args) {
+  return run_command(std::string(F411SIM_PATH) + " " + args);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

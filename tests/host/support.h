@@ -20,6 +20,8 @@ struct CommandResult {
   std::string err;  // stderr
 };
 
+// Runs a shell command line, its output kept apart from its errors.
+CommandResult run_command(const std::string& command);
 // Runs build/host/f411sim with these arguments (shell-quoted by the caller).
 CommandResult run_f411sim(const std::string& args);
 

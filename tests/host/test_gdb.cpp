@@ -85,16 +85,10 @@ std::string run_gdb(int port, const std::vector<std::string>& commands) {
   out << "set confirm off\nset pagination off\ntarget remote :" << port << "\n";
   for (const std::string& c : commands) out << c << "\n";
   out.close();
-  const std::string cmd = "timeout 120 gdb-multiarch -q -nx -batch -x " + script + " " +
-                          firmware() + " 2>&1";
-  std::string output;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return output;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  pclose(p);
-  return output;
+  // gdb's own messages (errors, warnings) follow its output.
+  const f411test::CommandResult r = f411test::run_command(
+      "timeout 120 gdb-multiarch -q -nx -batch -x " + script + " " + firmware());
+  return r.out + r.err;
 }
 
 // "$N = VALUE" lines of gdb's output, in order.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "simulator.h"
+#include "../target/kit_kernel_inputs.h"
 #include "support.h"
 
 namespace {
@@ -37,14 +38,7 @@ TEST(KitOnTarget, AllocatesAndInfersInTheArena) {
 namespace {
 
 // The target's kernel against a plain loop on the host, bit for bit, with
-// the inputs of the image's generator (tests/target/kit_kernel.cc).
-uint32_t gen_state = 12345u;
-float gen_value() {
-  gen_state = gen_state * 1664525u + 1013904223u;
-  const int32_t m = static_cast<int32_t>(gen_state >> 8) - (1 << 23);
-  const float scale = (gen_state & 0x80u) != 0 ? 1.0f / 1024.0f : 64.0f;
-  return static_cast<float>(m) / static_cast<float>(1 << 23) * scale;
-}
+// the inputs the image (tests/target/kit_kernel.cc) makes.
 
 uint32_t bits(float f) {
   uint32_t u;
@@ -61,15 +55,16 @@ TEST(KitOnTarget, KernelMatchesThePlainLoopBitForBitAtEveryDepth) {
   ASSERT_EQ(r.exit_code, 0);
   ASSERT_EQ(f411test::variable(sim, "done"), 1u);
 
-  const uint32_t depths[] = {1, 3, 7, 8, 9, 15, 16, 17, 24, 33};
-  constexpr uint32_t kUnits = 3, kBatches = 2;
+  using kit_kernel::kBatches;
+  using kit_kernel::kUnits;
+  kit_kernel::Values values;
   uint32_t word = 0;
   int order_sensitive = 0;  // results a different summation order changes
-  for (uint32_t depth : depths) {
+  for (uint32_t depth : kit_kernel::kDepths) {
     std::vector<float> in(kBatches * depth), w(kUnits * depth), bias(kUnits);
-    for (float& v : in) v = gen_value();
-    for (float& v : w) v = gen_value();
-    for (float& v : bias) v = gen_value();
+    for (float& v : in) v = values.next();
+    for (float& v : w) v = values.next();
+    for (float& v : bias) v = values.next();
     for (int relu = 0; relu < 2; relu++) {
       for (uint32_t b = 0; b < kBatches; b++) {
         for (uint32_t o = 0; o < kUnits; o++) {

@@ -2,7 +2,6 @@
 // accessors (defaults included), the alignment of its data, its accuracy under
 // the kernel's float arithmetic, byte-identical regeneration, and model-inspect.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -27,17 +26,6 @@ constexpr double kPi = 3.141592653589793;
 
 const tflite::Model* Model() { return tflite::GetModel(sine_model); }
 const tflite::SubGraph* Main() { return Model()->subgraphs()->Get(0); }
-
-CommandResult RunCommand(const std::string& command) {
-  const std::string dir = temp_dir();
-  const std::string out = dir + "/stdout", err = dir + "/stderr";
-  const int status = std::system((command + " >" + out + " 2>" + err).c_str());
-  CommandResult r;
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = read_file(out);
-  r.err = read_file(err);
-  return r;
-}
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
@@ -254,7 +242,7 @@ TEST(SineModelAccuracy, DenseGridOverZeroToTwoPi) {
 }
 
 TEST(SineModelGenerator, CommittedFilesMatchARegeneration) {
-  const CommandResult r = RunCommand(std::string(SINE_MODEL_PATH) + " --check");
+  const CommandResult r = f411test::run_command(std::string(SINE_MODEL_PATH) + " --check");
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
 }
@@ -281,7 +269,7 @@ TEST(SineModelGenerator, CheckFailsWhenAByteWouldChange) {
     const std::string dir = temp_dir();
     std::ofstream(dir + "/sine_model.cc") << c.source;
     std::ofstream(dir + "/sine_model.h") << c.header;
-    const CommandResult r = RunCommand(std::string(SINE_MODEL_PATH) + " --check --source " + dir +
+    const CommandResult r = f411test::run_command(std::string(SINE_MODEL_PATH) + " --check --source " + dir +
                                        "/sine_model.cc --header " + dir + "/sine_model.h");
     EXPECT_EQ(r.exit_code, 1);
     ASSERT_EQ(lines_of(r.err).size(), 1u) << r.err;
@@ -342,7 +330,7 @@ TEST(ModelInspect, BadFilesGetOneLineAndExit2) {
     SCOPED_TRACE(c.file);
     const std::string path = dir + "/" + c.file;
     if (c.create) WriteBytes(path, c.bytes);
-    const CommandResult r = RunCommand(std::string(MODEL_INSPECT_PATH) + " " + path);
+    const CommandResult r = f411test::run_command(std::string(MODEL_INSPECT_PATH) + " " + path);
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, "");
     ASSERT_EQ(lines_of(r.err).size(), 1u) << r.err;
@@ -354,7 +342,7 @@ TEST(ModelInspect, BadFilesGetOneLineAndExit2) {
 TEST(ModelInspect, DescribesTheEmbeddedModel) {
   const std::string path = temp_dir() + "/sine.tflite";
   WriteBytes(path, Blob());
-  const CommandResult r = RunCommand(std::string(MODEL_INSPECT_PATH) + " " + path);
+  const CommandResult r = f411test::run_command(std::string(MODEL_INSPECT_PATH) + " " + path);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   for (const char* text : {
@@ -400,7 +388,7 @@ TEST(ModelInspect, DescribesTheEmbeddedModel) {
 TEST(ModelInspect, TableGivesEvenlySpacedRowsOfTheModel) {
   const std::string path = temp_dir() + "/sine.tflite";
   WriteBytes(path, Blob());
-  const CommandResult r = RunCommand(std::string(MODEL_INSPECT_PATH) + " --table 101 " + path);
+  const CommandResult r = f411test::run_command(std::string(MODEL_INSPECT_PATH) + " --table 101 " + path);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::vector<std::string> rows = lines_of(r.out);
   ASSERT_EQ(rows.size(), 101u) << r.out;
@@ -413,7 +401,7 @@ TEST(ModelInspect, TableGivesEvenlySpacedRowsOfTheModel) {
     EXPECT_NEAR(y, s, 0.01) << rows[i];  // the model's accuracy target
   }
   for (const char* bad : {"--table 0", "--table x", "--table -3"}) {
-    const CommandResult e = RunCommand(std::string(MODEL_INSPECT_PATH) + " " + bad + " " + path);
+    const CommandResult e = f411test::run_command(std::string(MODEL_INSPECT_PATH) + " " + bad + " " + path);
     EXPECT_EQ(e.exit_code, 2) << bad;
     EXPECT_EQ(lines_of(e.err).size(), 1u) << bad << ": " << e.err;
   }

@@ -1,7 +1,6 @@
 // tools/plot.sh (make plot): the picture of the model and of the points the
 // firmware printed in the simulator.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,19 +12,12 @@ namespace {
 
 struct Shell {
   int code;
-  std::string output;
+  std::string output;  // standard output, then errors
 };
 
 Shell sh(const std::string& command) {
-  Shell r{-1, ""};
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const f411test::CommandResult r = f411test::run_command(command);
+  return {r.exit_code, r.out + r.err};
 }
 
 std::string build_dir() {

@@ -1,7 +1,6 @@
 // The board scripts behind make flash, make monitor and make debug, where
 // they can run without a board: each missing piece is one line and exit 1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
@@ -12,19 +11,12 @@ namespace {
 
 struct Shell {
   int code;
-  std::string output;
+  std::string output;  // standard output, then errors
 };
 
 Shell sh(const std::string& command) {
-  Shell r{-1, ""};
-  FILE* p = popen(("cd " F411_SOURCE_DIR " && " + command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const f411test::CommandResult r = f411test::run_command("cd " F411_SOURCE_DIR " && " + command);
+  return {r.exit_code, r.out + r.err};
 }
 
 TEST(BoardScripts, MissingProbePortOrDebuggerIsOneLineAndExitOne) {
