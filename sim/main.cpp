@@ -51,7 +51,7 @@ std::optional<std::string> unescape(const std::string& text) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Runs a firmware ELF on a simulated STM32F411RE (NUCLEO-F411RE) board.", "f411sim"};
-  std::string elf, time_text, console_log, state_file;
+  std::string elf, time_text, console_log, state_file, itm_file;
   uint64_t lines = 0;
   bool quiet = false, realtime = false;
   std::vector<std::string> reads, presses, faults, profiles, uart_inputs;
@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
   app.add_option("--lines", lines, "stop once N line feeds have left the console");
   app.add_flag("--realtime", realtime, "pace simulated time to the wall clock");
   app.add_option("--console-log", console_log, "write 'T_NS 0xHH' per console byte to FILE");
+  app.add_option("--itm", itm_file,
+                 "write what the firmware sends to ITM stimulus port 0 (SWO trace) to FILE "
+                 "('-': stderr)");
   app.add_option("--state", state_file, "write the final state as JSON to FILE");
   app.add_option("--read", reads, "report the 32-bit value at SYMBOL in the state (repeatable)");
   app.add_option("--press-button", presses, "press B1 at AT for FOR (default 50ms): AT[:FOR]");
@@ -141,6 +144,21 @@ int main(int argc, char** argv) {
     log.open(console_log);
     if (!log) return fail("--console-log: cannot write '" + console_log + "'");
   }
+  std::ofstream itm;
+  if (!itm_file.empty() && itm_file != "-") {
+    itm.open(itm_file, std::ios::binary);
+    if (!itm) return fail("--itm: cannot write '" + itm_file + "'");
+  }
+  if (!itm_file.empty()) {
+    sim->on_itm([&](uint8_t byte) {
+      if (itm.is_open()) {
+        itm.put(static_cast<char>(byte));
+      } else {
+        std::fputc(byte, stderr);
+        if (byte == '\n') std::fflush(stderr);
+      }
+    });
+  }
   if (!state_file.empty()) {
     std::ofstream probe(state_file, std::ios::app);
     if (!probe) return fail("--state: cannot write '" + state_file + "'");
@@ -196,6 +214,7 @@ int main(int argc, char** argv) {
   if (!ran) result = sim->run(limits);
   std::fflush(stdout);
   if (log.is_open()) log.close();
+  if (itm.is_open()) itm.close();
   if (!state_file.empty()) {
     std::ofstream out(state_file);
     out << sim->state_json(reads) << "\n";

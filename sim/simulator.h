@@ -63,13 +63,20 @@ class Simulator {
   // (time in ns). Default: collected in console() only.
   void on_console(std::function<void(uint64_t time_ns, uint8_t byte)> sink);
   const std::string& console() const;
+  // Bytes written to ITM stimulus port 0 (what a probe's SWO viewer shows),
+  // each as the store that sent it executes.
+  void on_itm(std::function<void(uint8_t byte)> sink);
+  const std::string& itm_output() const;
   // Text written through semihosting (SYS_WRITEC, SYS_WRITE0).
   const std::string& semihost_output() const;
   // Also forward semihosting text to this stream when set.
   void on_semihost(std::function<void(const std::string&)> sink);
 
   uint64_t time_ns() const;
+  // Instructions executed and HCLK cycles elapsed since power-on (sleep
+  // included in cycles).
   uint64_t instructions() const;
+  uint64_t cycles() const;
   uint32_t hclk_hz() const;
   uint32_t pc() const;
   bool halted() const;

@@ -58,7 +58,10 @@ BlockInfo analyse(const uint8_t* code, std::size_t size) {
     if (wide && pc + 4 <= size) hw2 = static_cast<uint16_t>(code[pc + 2] | (code[pc + 3] << 8));
     ++info.instructions;
     if (is_store(hw1, hw2, wide)) info.stores = true;
-    if (wide && is_fp(hw1, hw2)) info.fp = true;
+    if (wide && is_fp(hw1, hw2) && !info.fp) {
+      info.fp = true;
+      info.first_fp = static_cast<int32_t>(pc);
+    }
     if (writes_sp(hw1, hw2, wide)) info.lowers_sp = true;
     if (it_left > 0) {
       --it_left;
@@ -70,6 +73,32 @@ BlockInfo analyse(const uint8_t* code, std::size_t size) {
   }
   info.ends_in_it = it_left > 0;
   return info;
+}
+
+uint8_t it_after(const uint8_t* code, std::size_t size, uint8_t it) {
+  for (std::size_t pc = 0; pc + 2 <= size;) {
+    const uint16_t hw1 = static_cast<uint16_t>(code[pc] | (code[pc + 1] << 8));
+    if (it) it = it_advance(it);
+    else if (is_it(hw1)) it = static_cast<uint8_t>(hw1 & 0xFF);
+    pc += is_32bit(hw1) ? 4 : 2;
+  }
+  return it;
+}
+
+bool condition_passed(unsigned cond, uint32_t apsr) {
+  const bool n = apsr >> 31 & 1, z = apsr >> 30 & 1, c = apsr >> 29 & 1, v = apsr >> 28 & 1;
+  bool r = false;
+  switch (cond >> 1) {
+    case 0: r = z; break;             // EQ / NE
+    case 1: r = c; break;             // CS / CC
+    case 2: r = n; break;             // MI / PL
+    case 3: r = v; break;             // VS / VC
+    case 4: r = c && !z; break;       // HI / LS
+    case 5: r = n == v; break;        // GE / LT
+    case 6: r = n == v && !z; break;  // GT / LE
+    default: return true;             // AL
+  }
+  return (cond & 1) ? !r : r;
 }
 
 }  // namespace f411::thumb

@@ -24,9 +24,30 @@ struct BlockInfo {
   bool fp = false;            // some instruction uses the FPU
   bool ends_in_it = false;    // an IT block reaches past the last instruction
   bool lowers_sp = false;     // some instruction may move SP down (push, sub sp, ...)
+  int32_t first_fp = -1;      // byte offset of the first FPU instruction (-1: none)
 };
 
 // Decodes the block of `size` bytes at `code` (little-endian halfwords).
 BlockInfo analyse(const uint8_t* code, std::size_t size);
+
+// ---- the IT state (ITSTATE[7:0], kept in EPSR) ----
+// After one instruction of an IT block.
+inline uint8_t it_advance(uint8_t it) {
+  return (it & 0x07) == 0 ? 0 : static_cast<uint8_t>((it & 0xE0) | ((it << 1) & 0x1F));
+}
+// The IT instruction itself (16-bit 0xBFxy with a non-zero mask).
+inline bool is_it(uint16_t hw1) { return (hw1 & 0xFF00) == 0xBF00 && (hw1 & 0x000F) != 0; }
+// State before the instruction `size` bytes after `code`, when the first
+// instruction there starts with state `it`.
+uint8_t it_after(const uint8_t* code, std::size_t size, uint8_t it);
+// Whether condition `cond` (0-14) holds for the APSR flags.
+bool condition_passed(unsigned cond, uint32_t apsr);
+// The IT bits placed in an xPSR value, and read back from one.
+inline uint32_t it_to_xpsr(uint8_t it) {
+  return (static_cast<uint32_t>(it & 3) << 25) | (static_cast<uint32_t>(it >> 2) << 10);
+}
+inline uint8_t it_from_xpsr(uint32_t xpsr) {
+  return static_cast<uint8_t>(((xpsr >> 25) & 3) | (((xpsr >> 10) & 0x3F) << 2));
+}
 
 }  // namespace f411::thumb

@@ -1,5 +1,6 @@
 #include "devices/scb.h"
 
+#include <cstdio>
 #include <string>
 
 namespace f411 {
@@ -17,6 +18,11 @@ constexpr uint32_t kIcsrRetToBase = 1u << 11, kIcsrIsrPending = 1u << 22,
 // AIRCR
 constexpr uint32_t kAircrVectKey = 0x05FA, kAircrVectKeyStat = 0xFA05u << 16;
 constexpr uint32_t kAircrSysResetReq = 1u << 2, kAircrVectClrActive = 1u << 1;
+// DEMCR: the vector catch enables (stored; they act only with halting debug,
+// which is not modelled), the DebugMonitor controls and TRCENA. MON_PEND is
+// the NVIC's pending state of DebugMonitor, not a stored bit.
+constexpr uint32_t kDemcrStored = 0x000007F1 | Scb::kDemcrMonEn | Scb::kDemcrMonStep |
+                                  Scb::kDemcrMonReq | Scb::kDemcrTrcEna;
 // SHCSR: active, pended and enable bits of the system handlers.
 struct ShcsrBit {
   uint32_t bit;
@@ -73,17 +79,60 @@ const Scb::Table& Scb::table() {
       {"FPDSCR", kFpdscr, 0, 0x07C00000, 0, nullptr, nullptr, false},
       {"MVFR0", kMvfr0, 0x10110021, 0, 0, nullptr, nullptr, false},
       {"MVFR1", kMvfr1, 0x11000011, 0, 0, nullptr, nullptr, false},
+      // The halting-debug interface is for an external debugger: it reads 0
+      // and drops writes (see read() and write()).
+      {"DHCSR", kDhcsr, 0, 0, 0, nullptr, nullptr, false},
+      {"DCRSR", kDcrsr, 0, 0, 0, nullptr, nullptr, false},
+      {"DCRDR", kDcrdr, 0, 0, 0, nullptr, nullptr, false},
+      {"DEMCR", kDemcr, 0, kDemcrStored, 0, &S::read_demcr, &S::write_demcr, false},
   }};
   return t;
 }
 
 Scb::Scb(Soc& soc, Nvic& nvic) : Device(soc, "SCB"), nvic_(nvic), bank_(*this, table()) {}
 
-void Scb::reset() { bank_.reset(); }
+void Scb::reset() {
+  const bool trace_was_on = trace_enabled();
+  bank_.reset();
+  if (trace_was_on && on_trace_changed) on_trace_changed();
+}
+
+uint32_t Scb::read(uint32_t offset, unsigned size) {
+  if (offset >= kDhcsr && offset < kDemcr) note_debug_access(offset, false);
+  return bank_.read(offset, size);
+}
 
 void Scb::write(uint32_t offset, uint32_t value, unsigned size) {
+  if (offset >= kDhcsr && offset < kDemcr) note_debug_access(offset, true);
+  // A sub-word write of DEMCR keeps MON_PEND as it is: merge with the live bit.
+  if ((offset & ~3u) == kDemcr) bank_.at(kDemcr) = demcr();
   bank_.write(offset, value, size);
   soc_.reschedule();
+}
+
+void Scb::note_debug_access(uint32_t offset, bool is_write) {
+  if (debug_access_reported_) return;
+  debug_access_reported_ = true;
+  static const char* const kNames[] = {"DHCSR", "DCRSR", "DCRDR"};
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "SCB.%s is not modelled (no halting debug): first %s; the debug registers read 0 "
+                "and ignore writes",
+                kNames[(offset - kDhcsr) / 4], is_write ? "write" : "read");
+  soc_.report(line);
+}
+
+uint32_t Scb::demcr() const {
+  return bank_.at(kDemcr) | (nvic_.pending(kExcDebugMon) ? kDemcrMonPend : 0);
+}
+
+uint32_t Scb::read_demcr(uint32_t) { return demcr(); }
+
+void Scb::write_demcr(uint32_t before, uint32_t w) {
+  // MON_PEND sets or clears the pending state whatever MON_EN says.
+  nvic_.set_pending(kExcDebugMon, (w & kDemcrMonPend) != 0);
+  bank_.at(kDemcr) &= ~kDemcrMonPend;
+  if ((before ^ bank_.at(kDemcr)) & kDemcrTrcEna && on_trace_changed) on_trace_changed();
 }
 
 bool Scb::fpu_accessible() const {

@@ -1,6 +1,7 @@
 // System control block (with the other System Control Space registers
-// outside NVIC and SysTick: ICTR, ACTLR, STIR and the FPU's control
-// registers). Offsets are relative to the System Control Space at 0xE000E000.
+// outside NVIC and SysTick: ICTR, ACTLR, STIR, the FPU's control registers
+// and the debug control block: DHCSR, DCRSR, DCRDR and DEMCR). Offsets are
+// relative to the System Control Space at 0xE000E000.
 #pragma once
 
 #include <array>
@@ -17,13 +18,15 @@ class Scb : public Device {
   Scb(Soc& soc, Nvic& nvic);
 
   void reset() override;
-  uint32_t read(uint32_t offset, unsigned size) override { return bank_.read(offset, size); }
+  uint32_t read(uint32_t offset, unsigned size) override;
   void write(uint32_t offset, uint32_t value, unsigned size) override;
   void dump(RegisterDump& out) const override;
 
   // Wiring to the core.
   std::function<uint32_t()> current_exception;  // IPSR, for ICSR.VECTACTIVE
   std::function<void()> system_reset;           // AIRCR.SYSRESETREQ
+  // DEMCR.TRCENA changed (the DWT re-bases its counters and watches on it).
+  std::function<void()> on_trace_changed;
 
   uint32_t vtor() const { return bank_.at(kVtor); }
   uint32_t cpacr() const { return bank_.at(kCpacr); }
@@ -32,6 +35,11 @@ class Scb : public Device {
   bool fpu_enabled() const { return ((cpacr() >> 20) & 0xF) == 0xF; }
   // Any access at all (privileged or full) to both.
   bool fpu_accessible() const;
+
+  // DEMCR with MON_PEND as the NVIC holds it.
+  uint32_t demcr() const;
+  // DEMCR.TRCENA: the DWT and ITM work only while it is set.
+  bool trace_enabled() const { return bank_.at(kDemcr) & kDemcrTrcEna; }
 
   // Fault status recording by the core.
   void add_cfsr(uint32_t bits) { bank_.at(kCfsr) |= bits; }
@@ -46,11 +54,20 @@ class Scb : public Device {
                             kNoCp = 1u << 19, kUnaligned = 1u << 24, kDivByZero = 1u << 25;
   // HFSR bits.
   static constexpr uint32_t kVectTbl = 1u << 1, kForced = 1u << 30, kDebugEvt = 1u << 31;
+  // DEMCR bits.
+  static constexpr uint32_t kDemcrVcCoreReset = 1u << 0, kDemcrVcMmErr = 1u << 4,
+                            kDemcrVcNoCpErr = 1u << 5, kDemcrVcChkErr = 1u << 6,
+                            kDemcrVcStatErr = 1u << 7, kDemcrVcBusErr = 1u << 8,
+                            kDemcrVcIntErr = 1u << 9, kDemcrVcHardErr = 1u << 10,
+                            kDemcrMonEn = 1u << 16, kDemcrMonPend = 1u << 17,
+                            kDemcrMonStep = 1u << 18, kDemcrMonReq = 1u << 19,
+                            kDemcrTrcEna = 1u << 24;
 
   static constexpr uint32_t kCpuid = 0xD00, kIcsr = 0xD04, kVtor = 0xD08, kAircr = 0xD0C,
                             kScr = 0xD10, kCcr = 0xD14, kShpr1 = 0xD18, kShpr2 = 0xD1C,
                             kShpr3 = 0xD20, kShcsr = 0xD24, kCfsr = 0xD28, kHfsr = 0xD2C,
-                            kMmfar = 0xD34, kBfar = 0xD38, kCpacr = 0xD88;
+                            kMmfar = 0xD34, kBfar = 0xD38, kCpacr = 0xD88, kDhcsr = 0xDF0,
+                            kDcrsr = 0xDF4, kDcrdr = 0xDF8, kDemcr = 0xDFC;
 
  private:
   uint32_t read_icsr(uint32_t stored);
@@ -60,13 +77,18 @@ class Scb : public Device {
   void write_shpr(uint32_t before, uint32_t written);
   void write_shcsr(uint32_t before, uint32_t written);
   void write_stir(uint32_t before, uint32_t written);
+  uint32_t read_demcr(uint32_t stored);
+  void write_demcr(uint32_t before, uint32_t written);
+  // DHCSR, DCRSR and DCRDR: the first access is reported.
+  void note_debug_access(uint32_t offset, bool is_write);
 
-  static constexpr std::size_t kRegs = 36;
+  static constexpr std::size_t kRegs = 40;
   using Table = std::array<RegSpec<Scb>, kRegs>;
   static const Table& table();
 
   Nvic& nvic_;
   RegBank<Scb, kRegs> bank_;
+  bool debug_access_reported_ = false;
 };
 
 }  // namespace f411

@@ -19,7 +19,7 @@ class FakeSoc : public f411::Soc {
   };
 
   uint64_t now_ps() const override { return now_; }
-  uint64_t cycles() const override { return 0; }
+  uint64_t cycles() const override { return cycle_count; }
   const f411::ClockTree& clocks() const override { return clocks_; }
   void pend_exception(int number) override { pended.push_back(number); }
   void set_clocks(const f411::ClockTree& clocks) override {
@@ -58,6 +58,8 @@ class FakeSoc : public f411::Soc {
   // only between blocks of instructions.
   void jump_to(uint64_t t) { now_ = t; }
 
+  // Executed HCLK cycles, as the test sets them (devices derive counters from it).
+  uint64_t cycle_count = 0;
   std::vector<int> pended;
   std::vector<ConsoleByte> console;
   std::vector<std::string> reports;

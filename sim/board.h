@@ -1,0 +1,400 @@
+// The board inside the simulator: Unicorn as the instruction-set emulator,
+// and around it the memory map, the exception model of the ARMv7-M
+// architecture, virtual time and the device models.
+//
+// Simulator::Impl is declared here and implemented per concern:
+//   simulator.cpp       construction and wiring of the chip, reset, the public interface
+//   emulator_hooks.cpp  Unicorn callbacks, memory map, device and bit-band windows,
+//                       core register access, translated blocks, code-hook mode
+//   exceptions.cpp      entry, return, faults, escalation, pending, lockup and halt
+//   scheduler.cpp       time, cycle counting, device service, the run loop, realtime pacing
+//   idle_loops.cpp      waiting-loop detection and skip-ahead
+//   debug_support.cpp   breakpoints, watchpoints, steps, debugger register and memory access
+//   semihosting.cpp     semihosting operations
+//   profiler.cpp        per-function call profiles
+//   terminal.cpp        the console and its pseudo-terminal
+//   state_report.cpp    the JSON state report and register dumps
+// Internal to the simulator library: only its units include this header.
+#pragma once
+
+#include <unicorn/unicorn.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "devices/exti.h"
+#include "devices/flash_if.h"
+#include "devices/gpio.h"
+#include "devices/i2c.h"
+#include "devices/nucleo_board.h"
+#include "devices/nvic.h"
+#include "devices/pwr.h"
+#include "devices/rcc.h"
+#include "devices/scb.h"
+#include "devices/syscfg.h"
+#include "devices/systick.h"
+#include "devices/timer.h"
+#include "devices/unimplemented.h"
+#include "devices/usart.h"
+#include "elf_image.h"
+#include "idle_loops.h"
+#include "memory_map.h"
+#include "profiler.h"
+#include "semihosting.h"
+#include "simulator.h"
+#include "terminal.h"
+#include "thumb.h"
+
+namespace f411 {
+
+// The run stops cleanly when the PC reaches this address (nothing of the
+// chip lives there); hooks send the PC here to end a run at once.
+constexpr uint32_t kTrapAddress = 0x30000000;
+
+constexpr uint32_t kControlNPriv = 1u << 0, kControlSpsel = 1u << 1, kControlFpca = 1u << 2;
+constexpr uint32_t kXpsrT = 1u << 24, kXpsrAlign = 1u << 9;
+
+inline std::string hex32(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%08x", v);
+  return b;
+}
+
+// Wall-clock pacing (--realtime).
+class RealtimePacer {
+ public:
+  // Called before each emulation run at simulated time `now_ps`; sleeps
+  // while simulated time is ahead.
+  void pace(uint64_t now_ps);
+
+ private:
+  bool started_ = false;
+  std::chrono::steady_clock::time_point wall_;
+  uint64_t sim_ = 0;
+};
+
+struct Simulator::Impl final : Soc {
+  // A memory-mapped device window.
+  struct Window {
+    Impl* impl;
+    Device* device;
+    uint32_t base;
+    uint32_t size;
+    const char* name;
+    ClockBus bus;  // RCC clock enable, kNone when always clocked
+    uint8_t enable_bit;
+  };
+
+  // What ended the last emulation run besides a plain stop.
+  enum class Trap { kNone, kStop, kSyncException, kSemihostExit, kHalt };
+
+  explicit Impl(const std::string& path);
+  ~Impl() override;
+
+  // ---- Soc ----
+  uint64_t now_ps() const override {
+    if (time_.event_time_ps != kNever) return time_.event_time_ps;
+    return time_of_cycle(time_.cycles);
+  }
+  uint64_t cycles() const override { return time_.cycles; }
+  const ClockTree& clocks() const override { return clocks_; }
+  void pend_exception(int number) override {
+    nvic_.set_pending(number, true);
+    force_stop();
+  }
+  void set_clocks(const ClockTree& c) override;
+  void reschedule() override { force_stop(); }
+  void console_byte(uint8_t byte) override;
+  void report(const std::string& message) override {
+    std::cerr << "f411sim: " << message << std::endl;
+  }
+  void firmware_fault(const std::string& message) override {
+    observed_.faults_seen.push_back(message);
+    report("firmware fault: " + message);
+  }
+
+  // ---- time (scheduler.cpp) ----
+  uint64_t time_of_cycle(uint64_t c) const {
+    const unsigned __int128 d = static_cast<unsigned __int128>(c - time_.seg_cycles) * kPsPerS;
+    return time_.seg_time_ps + static_cast<uint64_t>(d / clocks_.hclk_hz);
+  }
+  // First cycle at which the time is at least t.
+  uint64_t cycle_of_time(uint64_t t) const {
+    if (t == kNever) return kNever;
+    if (t <= time_.seg_time_ps) return time_.seg_cycles;
+    const unsigned __int128 d =
+        static_cast<unsigned __int128>(t - time_.seg_time_ps) * clocks_.hclk_hz;
+    const unsigned __int128 c = (d + kPsPerS - 1) / kPsPerS;
+    return c > (UINT64_MAX - time_.seg_cycles) ? kNever
+                                               : time_.seg_cycles + static_cast<uint64_t>(c);
+  }
+  // Starts a new clock segment at the present cycle count (HCLK changes).
+  void start_segment() {
+    time_.seg_time_ps = time_of_cycle(time_.cycles);
+    time_.seg_cycles = time_.cycles;
+  }
+  // Ends the current run at the next block boundary. Stopping the emulator
+  // from inside a device access would leave the PC imprecise, and the
+  // access would be repeated when the run resumes.
+  void force_stop() { time_.deadline = 0; }
+  uint64_t next_device_event() const;
+  // Lets every device act on its events up to `now`, in time order.
+  void service(uint64_t now);
+  void on_block(uint32_t addr, uint32_t size);
+  bool deadline_passed(uint32_t addr, const thumb::BlockInfo& b);
+  // Counts only what ran of the current block, up to addr.
+  void count_partial_block(uint32_t addr);
+  RunResult run(const RunLimits& limits);
+  void run_slice(const RunLimits& limits);
+
+  // ---- registers (emulator_hooks.cpp) ----
+  uint32_t reg(int r) const {
+    uint32_t v = 0;
+    uc_reg_read(uc_, r, &v);
+    return v;
+  }
+  void set_reg(int r, uint32_t v) { uc_reg_write(uc_, r, &v); }
+  // Unicorn keeps cached mode flags; rewriting the flags rebuilds them.
+  void refresh_mode() { set_reg(UC_ARM_REG_APSR_NZCV, reg(UC_ARM_REG_APSR_NZCV)); }
+  // Unicorn answers special-register accesses as the guest would; an
+  // unprivileged thread would see zeros, so step into handler mode briefly.
+  template <class F>
+  void privileged(F&& f);
+  uint32_t special(int r);
+  void set_special(int r, uint32_t v);
+
+  // ---- memory (emulator_hooks.cpp) ----
+  // Opens the emulator and maps flash, its alias, system memory, option
+  // bytes, SRAM and the bit-band aliases.
+  void open_emulator();
+  // Maps a device window onto its device.
+  void map_window(Window& w);
+  // The block, interrupt, invalid-instruction and bus-error hooks.
+  void add_hooks();
+  uint8_t* host_pointer(uint32_t addr, uint32_t len);
+  bool read_mem32(uint32_t addr, uint32_t& v) const;
+  bool write_mem32(uint32_t addr, uint32_t v);
+  Window* window_at(uint32_t addr);
+  // A peripheral window or the System Control Space.
+  Window* device_window(uint32_t addr) {
+    return addr - kScsBase < kScsSize ? &scs_window_ : window_at(addr);
+  }
+  bool clocked(const Window& w) const {
+    switch (w.bus) {
+      case ClockBus::kNone:
+        return true;
+      case ClockBus::kAhb1:
+        return rcc_.clock_enabled(Rcc::Bus::kAhb1, w.enable_bit);
+      case ClockBus::kAhb2:
+        return rcc_.clock_enabled(Rcc::Bus::kAhb2, w.enable_bit);
+      case ClockBus::kApb1:
+        return rcc_.clock_enabled(Rcc::Bus::kApb1, w.enable_bit);
+      case ClockBus::kApb2:
+        return rcc_.clock_enabled(Rcc::Bus::kApb2, w.enable_bit);
+    }
+    return true;
+  }
+  // The device behind a window at a byte offset.
+  Device* device_of(Window& w, uint32_t off);
+  // An access to a device window at a byte offset, as the core makes it.
+  uint32_t device_read(Window& w, uint32_t off, unsigned size);
+  void device_write(Window& w, uint32_t off, uint32_t value, unsigned size);
+
+  // ---- exceptions (exceptions.cpp) ----
+  int execution_priority();
+  // Enters exception n with `return_pc` as the stacked return address.
+  void enter_exception(int n, uint32_t return_pc);
+  void exception_return(uint32_t exc_return);
+  // A synchronous exception (fault, SVC) raised by the instruction at pc.
+  void raise_sync(int n, uint32_t return_pc, uint32_t cfsr, uint32_t hfsr = 0);
+  // Enters the handler of a synchronous exception, or escalates it.
+  void take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t hfsr, const std::string& what);
+  void take_pending();
+  void lockup(const std::string& why);
+  void halt(uint32_t pc, const std::string& why);
+  bool can_be_preempted();
+  void on_interrupt(uint32_t intno);
+  bool on_invalid_instruction();
+
+  // ---- emulation (simulator.cpp, emulator_hooks.cpp) ----
+  // Power-on clears SRAM; a system reset keeps it, as the chip does.
+  void reset(bool power_on = true);
+  void set_code_mode(bool on);
+  // Code hook needed: FPU disabled (NOCP) or a debugger watching.
+  // (Breakpoints have hooks of their own, on their address only.)
+  bool wants_code_mode() const {
+    return !scb_.fpu_accessible() || debug_.stepping || !debug_.watches.empty();
+  }
+  void on_code(uint32_t addr);
+  void drop_translations(uint32_t begin, uint32_t end);
+  void drop_all_translations();
+  // Static facts about a translated block, and what idle detection learnt.
+  struct BlockEntry {
+    thumb::BlockInfo info;
+    uint32_t idle_misses = 0;  // passes seen changing (backs off the watch)
+  };
+  BlockEntry& block_entry(uint32_t addr, uint32_t size);
+  void trap_to(uint32_t resume_pc) {
+    trap_.pc = resume_pc;
+    set_reg(UC_ARM_REG_PC, kTrapAddress);
+  }
+  // Ends the run before the instruction at addr; the next run resumes there.
+  void stop_before(uint32_t addr) {
+    if (trap_.kind == Trap::kNone) trap_.kind = Trap::kStop;
+    trap_to(addr);
+  }
+
+  // ---- waiting loops (idle_loops.cpp) ----
+  void idle_step(uint32_t addr, BlockEntry& e);
+
+  // ---- debugging (debug_support.cpp) ----
+  struct WatchRange {
+    uint32_t addr, len;
+    Simulator::Watch kind;
+    uc_hook hook;
+  };
+  struct Debugger {
+    std::unordered_map<uint32_t, uc_hook> breakpoints;
+    bool skip_start_breakpoint = false;  // the run starts on a breakpoint: execute it first
+    std::vector<WatchRange> watches;
+    bool stepping = false;
+    uint64_t run_instructions_seen = 0;  // code hooks since the run began
+    uint32_t run_start_pc = 0;
+    bool watch_pending = false;
+    Simulator::WatchHit watch_hit{0, Simulator::Watch::kWrite};
+    StopReason stop_reason = StopReason::kTimeLimit;
+    bool stopped = false;
+    bool flash_changed = false;  // the debugger wrote flash: block facts are stale
+  };
+  bool debugging() const {
+    return debug_.stepping || !debug_.breakpoints.empty() || !debug_.watches.empty();
+  }
+  bool debug_check(uint32_t addr);
+  void debug_stop(uint32_t addr, StopReason why);
+  void on_watch(uint32_t addr, uint32_t size, bool write);
+  void on_breakpoint(uint32_t addr);
+
+  // ---- semihosting (semihosting.cpp) ----
+  void semihost(uint32_t pc);
+
+  // ---- console (terminal.cpp) ----
+  void poll_pty();
+
+  // ---- state report (state_report.cpp) ----
+  RegisterDump all_registers() const;
+  nlohmann::json state(const std::vector<std::string>& symbols) const;
+
+  // ---- members ----
+  ElfImage elf_;
+  uc_engine* uc_ = nullptr;
+  std::vector<uint8_t> flash_, sram_, system_memory_, option_bytes_;
+  std::vector<BlockEntry> flash_blocks_;  // by halfword offset in flash
+  // Block facts, cached per start address.
+  std::unordered_map<uint32_t, BlockEntry> other_blocks_;
+
+  Nvic nvic_;
+  Scb scb_;
+  SysTick systick_;
+  Rcc rcc_;
+  FlashInterface flash_if_;
+  Pwr pwr_;
+  Usart usart2_;
+  Gpio gpioa_, gpiob_, gpioc_, gpioh_;
+  Syscfg syscfg_;
+  Exti exti_;
+  I2c i2c1_;
+  Timer tim5_;
+  NucleoBoard board_;
+  std::vector<std::unique_ptr<Unimplemented>> unimplemented_;
+  std::vector<Device*> devices_;                  // every device, for events and dumps
+  std::vector<std::unique_ptr<Window>> windows_;  // sorted by base
+  Window scs_window_{};
+  bool resetting_ = false;  // devices are being reset
+
+  // Virtual time.
+  struct Timeline {
+    uint64_t cycles = 0;
+    uint64_t seg_cycles = 0;          // cycle count when HCLK last changed
+    uint64_t seg_time_ps = 0;         // and the time then
+    uint64_t event_time_ps = kNever;  // while devices act on an event: its time
+    uint64_t deadline = kNever;       // stop once the cycle count reaches this
+    uint32_t block_addr = 0;          // the block being executed
+    uint64_t block_start_cycles = 0;  // and the count before it
+  };
+  ClockTree clocks_;
+  Timeline time_;
+  RealtimePacer realtime_;
+
+  // Exception state the core keeps outside Unicorn.
+  struct ExceptionState {
+    uint32_t ipsr = 0;
+    bool masked_pending = false;  // a pending exception waits only for PRIMASK/BASEPRI
+  };
+  ExceptionState exc_;
+
+  // Synchronous events found inside hooks, acted on after the run.
+  struct TrapState {
+    Trap kind = Trap::kNone;
+    uint32_t pc = 0;
+    int exception = 0;
+    uint32_t cfsr = 0, hfsr = 0;
+    bool unmapped_valid = false;
+    uint32_t unmapped_addr = 0;
+    uc_mem_type unmapped_type = UC_MEM_READ;
+  };
+  TrapState trap_;
+
+  // Code-hook mode: the FPU is not accessible, so FP instructions must fault.
+  struct CodeMode {
+    bool on = false;
+    uc_hook hook = 0;
+  };
+  CodeMode code_mode_;
+  bool translated_ = false;  // some code has been translated since start
+
+  IdleDetector idle_;
+  Debugger debug_;
+  Profiler profiler_;
+  Semihosting semihosting_;
+
+  // The console: what left USART2, and the pseudo-terminal it also goes to.
+  struct Console {
+    std::string text;
+    uint64_t lines = 0;
+    uint64_t line_limit = 0;
+    std::function<void(uint64_t, uint8_t)> sink;
+    bool cut_reported = false;
+  };
+  Console console_;
+  PseudoTerminal pty_;
+
+  // ITM stimulus port 0: the SWO trace text.
+  struct Trace {
+    std::string text;
+    std::function<void(uint8_t)> sink;
+  };
+  Trace itm_trace_;
+
+  // Results and observation.
+  struct Observed {
+    bool halted = false;
+    std::string halt_reason;
+    uint32_t halt_pc = 0;
+    int exit_code = 0;
+    bool exited = false;
+    uint32_t stack_min = 0xFFFFFFFF;
+    bool sp_check = false;  // the last block may have lowered SP
+    std::vector<std::string> faults_seen;
+  };
+  Observed observed_;
+};
+
+}  // namespace f411

@@ -1,0 +1,236 @@
+// What a debugger needs of the board: breakpoints, data watchpoints, single
+// steps, and the core registers and guest memory as a probe sees them.
+//
+// Breakpoints hook their own address only, so code runs at block speed
+// between them; watchpoints and steps need the code hook on every
+// instruction (wants_code_mode).
+
+#include <algorithm>
+#include <cstring>
+
+#include "board.h"
+
+namespace f411 {
+
+namespace {
+
+void hook_breakpoint(uc_engine*, uint64_t addr, uint32_t, void* user) {
+  static_cast<Simulator::Impl*>(user)->on_breakpoint(static_cast<uint32_t>(addr));
+}
+void hook_watch(uc_engine*, uc_mem_type type, uint64_t addr, int size, int64_t, void* user) {
+  static_cast<Simulator::Impl*>(user)->on_watch(static_cast<uint32_t>(addr),
+                                                static_cast<uint32_t>(size), type == UC_MEM_WRITE);
+}
+
+constexpr int kCoreRegIds[16] = {UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,
+                                 UC_ARM_REG_R4,  UC_ARM_REG_R5, UC_ARM_REG_R6,  UC_ARM_REG_R7,
+                                 UC_ARM_REG_R8,  UC_ARM_REG_R9, UC_ARM_REG_R10, UC_ARM_REG_R11,
+                                 UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR,  UC_ARM_REG_PC};
+constexpr int kSpecialRegIds[6] = {UC_ARM_REG_MSP,     UC_ARM_REG_PSP,       UC_ARM_REG_PRIMASK,
+                                   UC_ARM_REG_BASEPRI, UC_ARM_REG_FAULTMASK, UC_ARM_REG_CONTROL};
+constexpr uint32_t kApsrFlags = 0xF80F0000u;  // N Z C V Q and GE[3:0]
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Stops
+
+// Called before each instruction while debugging; true when the run stops
+// here.
+bool Simulator::Impl::debug_check(uint32_t addr) {
+  const bool first = debug_.run_instructions_seen == 0;
+  if (!first) {
+    if (debug_.stepping) {
+      debug_stop(addr, StopReason::kStep);
+      return true;
+    }
+    if (debug_.watch_pending) {
+      debug_stop(addr, StopReason::kWatchpoint);
+      return true;
+    }
+  }
+  if (debug_.breakpoints.count(addr) && !(first && addr == debug_.run_start_pc)) {
+    debug_stop(addr, StopReason::kBreakpoint);
+    return true;
+  }
+  ++debug_.run_instructions_seen;
+  debug_.skip_start_breakpoint = false;
+  return false;
+}
+
+// A breakpoint's own hook, while no code hook checks every instruction.
+void Simulator::Impl::on_breakpoint(uint32_t addr) {
+  if (code_mode_.on && debugging()) return;  // debug_check sees it
+  if (debug_.skip_start_breakpoint && addr == debug_.run_start_pc) {
+    debug_.skip_start_breakpoint = false;
+    return;
+  }
+  debug_.skip_start_breakpoint = false;
+  debug_stop(addr, StopReason::kBreakpoint);
+}
+
+// Ends the run before the instruction at addr, inside the current block.
+void Simulator::Impl::debug_stop(uint32_t addr, StopReason why) {
+  count_partial_block(addr);
+  debug_.stopped = true;
+  debug_.stop_reason = why;
+  stop_before(addr);
+}
+
+void Simulator::Impl::on_watch(uint32_t addr, uint32_t size, bool write) {
+  for (const WatchRange& w : debug_.watches) {
+    if (addr >= w.addr + w.len || addr + size <= w.addr) continue;
+    const bool match =
+        w.kind == Simulator::Watch::kAccess ||
+        (write ? w.kind == Simulator::Watch::kWrite : w.kind == Simulator::Watch::kRead);
+    if (!match) continue;
+    debug_.watch_pending = true;
+    debug_.watch_hit = {addr, w.kind};
+    return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Breakpoints and watchpoints
+
+void Simulator::add_breakpoint(uint32_t address) {
+  Impl& s = *impl_;
+  const uint32_t a = address & ~1u;
+  if (s.debug_.breakpoints.count(a)) return;
+  uc_hook h = 0;
+  uc_hook_add(s.uc_, &h, UC_HOOK_CODE, reinterpret_cast<void*>(hook_breakpoint), &s, a, a);
+  s.debug_.breakpoints[a] = h;
+  // Code translated before the hook existed would not call it; the alias at
+  // 0 runs the same flash.
+  s.drop_translations(a, a + 4);
+  if (a - kFlashBase < kFlashSize) s.drop_translations(a - kFlashBase, a - kFlashBase + 4);
+  if (a < kFlashSize) s.drop_translations(a + kFlashBase, a + kFlashBase + 4);
+}
+
+bool Simulator::remove_breakpoint(uint32_t address) {
+  Impl& s = *impl_;
+  auto it = s.debug_.breakpoints.find(address & ~1u);
+  if (it == s.debug_.breakpoints.end()) return false;
+  uc_hook_del(s.uc_, it->second);
+  s.debug_.breakpoints.erase(it);
+  return true;
+}
+
+void Simulator::add_watchpoint(uint32_t address, uint32_t length, Watch kind) {
+  Impl& s = *impl_;
+  Impl::WatchRange w{address, std::max<uint32_t>(length, 1), kind, 0};
+  const int type = kind == Watch::kWrite  ? UC_HOOK_MEM_WRITE
+                   : kind == Watch::kRead ? UC_HOOK_MEM_READ
+                                          : UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE;
+  // Accesses of up to 8 bytes that start before the range still overlap it.
+  const uint64_t begin = address >= 7 ? address - 7 : 0;
+  uc_hook_add(s.uc_, &w.hook, type, reinterpret_cast<void*>(hook_watch), &s, begin,
+              static_cast<uint64_t>(address) + w.len - 1);
+  s.debug_.watches.push_back(w);
+  // Code translated before the hook existed would not call it.
+  s.drop_all_translations();
+}
+
+bool Simulator::remove_watchpoint(uint32_t address, uint32_t length, Watch kind) {
+  Impl& s = *impl_;
+  for (auto it = s.debug_.watches.begin(); it != s.debug_.watches.end(); ++it) {
+    if (it->addr == address && it->len == std::max<uint32_t>(length, 1) && it->kind == kind) {
+      uc_hook_del(s.uc_, it->hook);
+      s.debug_.watches.erase(it);
+      s.drop_all_translations();
+      return true;
+    }
+  }
+  return false;
+}
+
+Simulator::WatchHit Simulator::last_watch_hit() const { return impl_->debug_.watch_hit; }
+
+// ---------------------------------------------------------------------------
+// Core registers
+
+std::optional<uint32_t> Simulator::core_register(int n) const {
+  Impl& s = *impl_;
+  if (n >= 0 && n < 15) return s.reg(kCoreRegIds[n]);
+  if (n == 15) return s.reg(UC_ARM_REG_PC) & ~1u;
+  if (n == 16) {
+    // Flags, the IT state in EPSR, T, and the exception number.
+    const uint32_t it = s.reg(UC_ARM_REG_ITSTATE) & 0xFF;
+    return (s.reg(UC_ARM_REG_XPSR_NZCVQG) & kApsrFlags) | kXpsrT | ((it & 3u) << 25) |
+           ((it >> 2) << 10) | s.exc_.ipsr;
+  }
+  if (n >= 17 && n <= 22) return s.special(kSpecialRegIds[n - 17]);
+  if (n == 23) return s.reg(UC_ARM_REG_FPSCR);
+  if (n >= 32 && n < 64) return s.reg(UC_ARM_REG_S0 + (n - 32));
+  return std::nullopt;
+}
+
+bool Simulator::set_core_register(int n, uint32_t v) {
+  Impl& s = *impl_;
+  if (n >= 0 && n < 15)
+    s.set_reg(kCoreRegIds[n], v);
+  else if (n == 15)
+    s.set_reg(UC_ARM_REG_PC, v & ~1u);
+  else if (n == 16)
+    s.set_reg(UC_ARM_REG_XPSR_NZCVQG, v & kApsrFlags);
+  else if (n >= 17 && n <= 22)
+    s.set_special(kSpecialRegIds[n - 17], v);
+  else if (n == 23)
+    s.set_reg(UC_ARM_REG_FPSCR, v);
+  else if (n >= 32 && n < 64)
+    s.set_reg(UC_ARM_REG_S0 + (n - 32), v);
+  else
+    return false;
+  if (n == 16 || n == 22) s.refresh_mode();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Guest memory
+
+bool Simulator::read_memory(uint32_t address, uint8_t* out, uint32_t length) {
+  Impl& s = *impl_;
+  if (const uint8_t* p = s.host_pointer(address, length)) {
+    std::memcpy(out, p, length);
+    return true;
+  }
+  for (uint32_t i = 0; i < length;) {
+    const uint32_t a = address + i;
+    Impl::Window* w = s.device_window(a);
+    if (w) {
+      // Device registers answer whole words.
+      const uint32_t word = s.device_read(*w, (a & ~3u) - w->base, 4);
+      for (uint32_t b = a & 3u; b < 4 && i < length; ++b, ++i) out[i] = (word >> (8 * b)) & 0xFF;
+      continue;
+    }
+    if (const uint8_t* p = s.host_pointer(a, 1))
+      out[i] = *p;
+    else if (uc_mem_read(s.uc_, a, &out[i], 1) != UC_ERR_OK)
+      return false;
+    ++i;
+  }
+  return true;
+}
+
+bool Simulator::write_memory(uint32_t address, const uint8_t* data, uint32_t length) {
+  Impl& s = *impl_;
+  if (uint8_t* p = s.host_pointer(address, length)) {
+    std::memcpy(p, data, length);
+    const bool flash = !(address >= kSramBase && address - kSramBase < kSramSize);
+    if (flash)
+      s.debug_.flash_changed = true;
+    else
+      s.drop_translations(address, address + length);
+    return true;
+  }
+  Impl::Window* w = s.device_window(address);
+  if (w && (length == 1 || length == 2 || length == 4) && address % length == 0) {
+    uint32_t v = 0;
+    std::memcpy(&v, data, length);
+    s.device_write(*w, address - w->base, v, length);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace f411

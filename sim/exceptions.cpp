@@ -1,0 +1,314 @@
+// The exception model of the ARMv7-M architecture, which Unicorn leaves to
+// the board: execution priority, entry (stacking, EXC_RETURN), return
+// (unstacking, tail-chaining), synchronous faults and their escalation to
+// HardFault, pending exceptions, lockup and halt; and the CPU events that
+// Unicorn reports through its interrupt and invalid-instruction hooks.
+
+#include <algorithm>
+#include <cstring>
+
+#include "board.h"
+
+namespace f411 {
+
+namespace {
+
+// Exception numbers QEMU reports through the interrupt hook.
+constexpr uint32_t kQemuUdef = 1, kQemuSwi = 2, kQemuPrefetchAbort = 3, kQemuDataAbort = 4,
+                   kQemuBkpt = 7, kQemuExceptionExit = 8, kQemuNocp = 17, kQemuInvState = 18,
+                   kQemuUnaligned = 22, kQemuDivByZero = 23;
+
+// The core registers of a basic exception frame, in stacking order before
+// the return address and xPSR.
+constexpr int kFrameRegs[] = {UC_ARM_REG_R0, UC_ARM_REG_R1,  UC_ARM_REG_R2,
+                              UC_ARM_REG_R3, UC_ARM_REG_R12, UC_ARM_REG_LR};
+
+}  // namespace
+
+int Simulator::Impl::execution_priority() {
+  int p = nvic_.active_priority();
+  if (special(UC_ARM_REG_FAULTMASK) & 1) p = std::min(p, -1);
+  if (special(UC_ARM_REG_PRIMASK) & 1) p = std::min(p, 0);
+  const uint32_t basepri = special(UC_ARM_REG_BASEPRI) & 0xF0;
+  if (basepri) p = std::min(p, nvic_.group_priority(static_cast<int>(basepri)));
+  return p;
+}
+
+void Simulator::Impl::lockup(const std::string& why) { halt(reg(UC_ARM_REG_PC), "lockup: " + why); }
+
+void Simulator::Impl::halt(uint32_t pc, const std::string& why) {
+  observed_.halted = true;
+  observed_.halt_pc = pc & ~1u;
+  const std::string fn = elf_.function_at(observed_.halt_pc);
+  observed_.halt_reason =
+      why + " in " + (fn.empty() ? "?" : fn) + " (" + hex32(observed_.halt_pc) + ")";
+  force_stop();
+}
+
+void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
+  uint32_t vector = 0;
+  if (!read_mem32(scb_.vtor() + 4u * static_cast<uint32_t>(n), vector)) {
+    scb_.add_hfsr(Scb::kVectTbl);
+    lockup("vector table read failed for exception " + std::to_string(n));
+    return;
+  }
+  const uint32_t control = special(UC_ARM_REG_CONTROL);
+  const bool thread = exc_.ipsr == 0;
+  const bool on_psp = thread && (control & kControlSpsel);
+  const bool fp_frame = control & kControlFpca;
+  const uint32_t sp = on_psp ? special(UC_ARM_REG_PSP) : special(UC_ARM_REG_MSP);
+  const uint32_t size = fp_frame ? 0x68 : 0x20;
+  const uint32_t frame = (sp - size) & ~7u;
+  const bool pad = (sp - size) & 4;
+
+  uint32_t words[26] = {};
+  for (int i = 0; i < 6; ++i) words[i] = reg(kFrameRegs[i]);
+  words[6] = return_pc & ~1u;
+  words[7] = (reg(UC_ARM_REG_XPSR) & ~(kXpsrAlign | 0x1FFu)) | kXpsrT | (pad ? kXpsrAlign : 0) |
+             (exc_.ipsr & 0x1FF);
+  if (fp_frame) {
+    for (int i = 0; i < 16; ++i) {
+      float f;
+      uc_reg_read(uc_, UC_ARM_REG_S0 + i, &f);
+      std::memcpy(&words[8 + i], &f, 4);
+    }
+    words[24] = reg(UC_ARM_REG_FPSCR);
+  }
+  if (frame < kSramBase || frame + size > kSramBase + kSramSize) {
+    scb_.add_cfsr(Scb::kStkErr);
+    lockup("stack pointer " + hex32(sp) + " outside RAM at entry of exception " +
+           std::to_string(n));
+    return;
+  }
+  for (uint32_t i = 0; i < size / 4; ++i) write_mem32(frame + 4 * i, words[i]);
+  observed_.stack_min = std::min(observed_.stack_min, frame);
+
+  if (on_psp)
+    set_special(UC_ARM_REG_PSP, frame);
+  else
+    set_special(UC_ARM_REG_MSP, frame);
+  if (thread) {
+    // SPSEL only changes in Thread mode: clear it and FPCA before the switch.
+    const uint32_t next = control & ~(kControlSpsel | kControlFpca);
+    if (control & kControlNPriv) {
+      set_reg(UC_ARM_REG_IPSR, 1);
+      refresh_mode();
+      set_reg(UC_ARM_REG_CONTROL, next & ~kControlNPriv);
+      set_reg(UC_ARM_REG_IPSR, 0);
+      refresh_mode();
+    }
+    set_reg(UC_ARM_REG_CONTROL, next);
+  } else {
+    set_reg(UC_ARM_REG_CONTROL, control & ~kControlFpca);
+  }
+  set_reg(UC_ARM_REG_XPSR, kXpsrT | static_cast<uint32_t>(n));
+  set_reg(UC_ARM_REG_IPSR, static_cast<uint32_t>(n));
+  refresh_mode();
+  exc_.ipsr = static_cast<uint32_t>(n);
+  uint32_t exc_return = 0xFFFFFFE1u;
+  if (!fp_frame) exc_return |= 0x10;
+  if (thread) exc_return |= 0x08;
+  if (on_psp) exc_return |= 0x04;
+  set_reg(UC_ARM_REG_LR, exc_return);
+  nvic_.set_pending(n, false);
+  nvic_.set_active(n, true);
+  set_reg(UC_ARM_REG_PC, vector | 1);
+  // A new context: whatever loop was being watched is gone.
+  idle_.forget();
+}
+
+void Simulator::Impl::exception_return(uint32_t exc_return) {
+  const uint32_t low = exc_return & 0x1F;
+  if ((exc_return & 0xFFFFFFE0u) != 0xFFFFFFE0u ||
+      (low != 0x01 && low != 0x09 && low != 0x0D && low != 0x11 && low != 0x19 && low != 0x1D) ||
+      exc_.ipsr == 0) {
+    scb_.add_cfsr(Scb::kInvPc);
+    raise_sync(kExcUsageFault, exc_return, 0);
+    return;
+  }
+  const bool to_thread = exc_return & 0x8, use_psp = exc_return & 0x4;
+  const bool fp_frame = !(exc_return & 0x10);
+  nvic_.set_active(static_cast<int>(exc_.ipsr), false);
+  const uint32_t frame = use_psp ? special(UC_ARM_REG_PSP) : special(UC_ARM_REG_MSP);
+  const uint32_t size = fp_frame ? 0x68 : 0x20;
+  uint32_t words[26] = {};
+  for (uint32_t i = 0; i < size / 4; ++i) {
+    if (!read_mem32(frame + 4 * i, words[i])) {
+      lockup("unstacking from " + hex32(frame) + " failed");
+      return;
+    }
+  }
+  for (int i = 0; i < 6; ++i) set_reg(kFrameRegs[i], words[i]);
+  if (fp_frame) {
+    for (int i = 0; i < 16; ++i) {
+      float f;
+      std::memcpy(&f, &words[8 + i], 4);
+      uc_reg_write(uc_, UC_ARM_REG_S0 + i, &f);
+    }
+    set_reg(UC_ARM_REG_FPSCR, words[24]);
+  }
+  const uint32_t xpsr = words[7];
+  const uint32_t new_sp = frame + size + ((xpsr & kXpsrAlign) ? 4 : 0);
+  if (use_psp)
+    set_special(UC_ARM_REG_PSP, new_sp);
+  else
+    set_special(UC_ARM_REG_MSP, new_sp);
+
+  const uint32_t control = special(UC_ARM_REG_CONTROL);
+  uint32_t next = control & ~(kControlSpsel | kControlFpca);
+  if (fp_frame) next |= kControlFpca;
+  if (to_thread) {
+    if (use_psp) next |= kControlSpsel;
+    set_reg(UC_ARM_REG_IPSR, 0);
+    refresh_mode();
+    exc_.ipsr = 0;
+    if (control & kControlNPriv) {
+      set_reg(UC_ARM_REG_IPSR, 1);
+      refresh_mode();
+      set_reg(UC_ARM_REG_CONTROL, next & ~kControlNPriv);
+      set_reg(UC_ARM_REG_IPSR, 0);
+      refresh_mode();
+    }
+    set_reg(UC_ARM_REG_CONTROL, next);
+  } else {
+    set_reg(UC_ARM_REG_CONTROL, next);
+    exc_.ipsr = xpsr & 0x1FF;
+    set_reg(UC_ARM_REG_IPSR, exc_.ipsr);
+  }
+  set_reg(UC_ARM_REG_XPSR_NZCVQG, xpsr);
+  refresh_mode();
+  set_reg(UC_ARM_REG_PC, words[6] | 1);
+  idle_.forget();
+  // Tail-chaining: something pending may now be takeable.
+  const int n = nvic_.highest_pending();
+  if (n && nvic_.group_priority(nvic_.priority(n)) < execution_priority()) force_stop();
+}
+
+void Simulator::Impl::raise_sync(int n, uint32_t return_pc, uint32_t cfsr, uint32_t hfsr) {
+  trap_.kind = Trap::kSyncException;
+  trap_.exception = n;
+  trap_.pc = return_pc;
+  trap_.cfsr = cfsr;
+  trap_.hfsr = hfsr;
+  force_stop();
+}
+
+void Simulator::Impl::take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t hfsr,
+                                 const std::string& what) {
+  scb_.add_cfsr(cfsr);
+  scb_.add_hfsr(hfsr);
+  const int exec = execution_priority();
+  int target = exc;
+  // A fault whose handler is off, or that cannot pre-empt, escalates.
+  if (exc != kExcHardFault &&
+      (!nvic_.enabled(exc) || nvic_.group_priority(nvic_.priority(exc)) >= exec)) {
+    target = kExcHardFault;
+    scb_.add_hfsr(Scb::kForced);
+  }
+  if (target == kExcHardFault && exec <= -1) {
+    lockup(what + " inside a handler of priority " + std::to_string(exec));
+    return;
+  }
+  enter_exception(target, pc);
+}
+
+void Simulator::Impl::take_pending() {
+  for (int guard = 0; guard < kExcCount; ++guard) {
+    const int n = nvic_.highest_pending();
+    if (!n) return;
+    if (nvic_.group_priority(nvic_.priority(n)) >= execution_priority()) return;
+    enter_exception(n, reg(UC_ARM_REG_PC));
+    if (observed_.halted) return;
+  }
+}
+
+bool Simulator::Impl::can_be_preempted() {
+  const int exec = execution_priority();
+  for (int n = 2; n < kExcCount; ++n) {
+    if (n == kExcSysTick) {
+      const uint32_t on = SysTick::kCtrlEnable | SysTick::kCtrlTickInt;
+      if ((systick_.ctrl() & on) != on && !nvic_.pending(n)) continue;
+    } else if (n < 16) {
+      if (!nvic_.pending(n)) continue;  // only software could pend it
+    } else if (!nvic_.enabled(n)) {
+      continue;
+    }
+    if (nvic_.group_priority(nvic_.priority(n)) < exec) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// CPU events from the emulator
+
+void Simulator::Impl::on_interrupt(uint32_t intno) {
+  const uint32_t pc = reg(UC_ARM_REG_PC);
+  switch (intno) {
+    case kQemuExceptionExit:
+      exception_return(pc | 1);
+      return;
+    case kQemuSwi:
+      raise_sync(kExcSvc, pc, 0);
+      trap_to(pc);
+      return;
+    case kQemuBkpt: {
+      uint16_t insn = 0;
+      uc_mem_read(uc_, pc, &insn, 2);
+      if (insn == 0xBEAB) {
+        semihost(pc);
+        return;
+      }
+      // Without a debugger, a breakpoint escalates to HardFault.
+      raise_sync(kExcHardFault, pc, 0, Scb::kDebugEvt);
+      trap_to(pc);
+      return;
+    }
+    default:
+      break;
+  }
+  // Faults the emulator raises itself, with the fault status they record.
+  static const struct {
+    uint32_t intno;
+    int exception;
+    uint32_t cfsr;
+  } kCpuFaults[] = {
+      {kQemuUdef, kExcUsageFault, Scb::kUndefInstr},
+      {kQemuNocp, kExcUsageFault, Scb::kNoCp},
+      {kQemuInvState, kExcUsageFault, Scb::kInvState},
+      {kQemuUnaligned, kExcUsageFault, Scb::kUnaligned},
+      {kQemuDivByZero, kExcUsageFault, Scb::kDivByZero},
+      {kQemuPrefetchAbort, kExcBusFault, Scb::kIbusErr},
+      {kQemuDataAbort, kExcBusFault, Scb::kPreciseErr},
+  };
+  bool known = false;
+  for (const auto& f : kCpuFaults) {
+    if (f.intno != intno) continue;
+    raise_sync(f.exception, pc, f.cfsr);
+    known = true;
+  }
+  if (!known) {
+    report("unexpected CPU exception " + std::to_string(intno) + " at " + hex32(pc));
+    raise_sync(kExcHardFault, pc, 0, 0);
+  }
+  trap_to(pc);
+}
+
+bool Simulator::Impl::on_invalid_instruction() {
+  const uint32_t pc = reg(UC_ARM_REG_PC);
+  uint16_t hw[2] = {0, 0};
+  uc_mem_read(uc_, pc, hw, 4);
+  // Hints the emulator does not know: WFE, YIELD, SEV (16- and 32-bit).
+  if (hw[0] == 0xBF10 || hw[0] == 0xBF20 || hw[0] == 0xBF40) {
+    set_reg(UC_ARM_REG_PC, (pc + 2) | 1);
+    return true;
+  }
+  if (hw[0] == 0xF3AF && (hw[1] == 0x8001 || hw[1] == 0x8002 || hw[1] == 0x8004)) {
+    set_reg(UC_ARM_REG_PC, (pc + 4) | 1);
+    return true;
+  }
+  raise_sync(kExcUsageFault, pc, Scb::kUndefInstr);
+  trap_to(pc);
+  return true;
+}
+
+}  // namespace f411

@@ -1,0 +1,258 @@
+// Virtual time and the run loop.
+//
+// Time: every executed instruction is one HCLK cycle. Cycles are counted per
+// translated block in the block hook (on_block); the run stops at block
+// boundaries when a device event is due, and the board then lets the devices
+// act and takes pending exceptions between runs. HCLK changes start a new
+// segment, so that the time of a cycle count is exact at every clock rate.
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "board.h"
+
+namespace f411 {
+
+// ---------------------------------------------------------------------------
+// Time and devices
+
+void Simulator::Impl::set_clocks(const ClockTree& c) {
+  if (c.hclk_hz != clocks_.hclk_hz) start_segment();
+  clocks_ = c;
+  if (!resetting_)
+    for (Device* d : devices_) d->clocks_changed();
+  force_stop();
+}
+
+uint64_t Simulator::Impl::next_device_event() const {
+  uint64_t t = kNever;
+  for (const Device* d : devices_) t = std::min(t, d->next_event_ps());
+  return t;
+}
+
+void Simulator::Impl::service(uint64_t now) {
+  if (time_.event_time_ps != kNever) return;  // already inside an event
+  for (;;) {
+    Device* first = nullptr;
+    uint64_t t = kNever;
+    for (Device* d : devices_) {
+      const uint64_t e = d->next_event_ps();
+      if (e < t) {
+        t = e;
+        first = d;
+      }
+    }
+    if (!first || t > now) break;
+    time_.event_time_ps = t;
+    first->run_until(t);
+    time_.event_time_ps = kNever;
+    if (first->next_event_ps() <= t) {
+      // A device that does not move its deadline would spin here.
+      report(std::string(first->name()) + " did not advance past its event");
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Cycle counting, block by block
+
+void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
+  if (observed_.sp_check) {
+    observed_.sp_check = false;
+    const uint32_t sp = reg(UC_ARM_REG_SP);
+    if (sp < observed_.stack_min) observed_.stack_min = sp;
+  }
+  BlockEntry& e = block_entry(addr, size);
+  const thumb::BlockInfo& b = e.info;
+  // The cycles of the block, counted whole as it starts.
+  time_.block_addr = addr;
+  time_.block_start_cycles = time_.cycles;
+  time_.cycles += b.instructions;
+  if (b.lowers_sp) observed_.sp_check = true;
+  if (exc_.masked_pending) {
+    // An exception waits for PRIMASK or BASEPRI to drop; stop once it has.
+    const int n = nvic_.highest_pending();
+    if (!n)
+      exc_.masked_pending = false;
+    else if (nvic_.group_priority(nvic_.priority(n)) < execution_priority())
+      time_.deadline = 0;
+  }
+  if (time_.cycles >= time_.deadline && deadline_passed(addr, b)) return;
+  if (exc_.ipsr) profiler_.count_handler(b.instructions);
+  if (profiler_.active()) profiler_.step(uc_, addr, b.instructions, time_.cycles, exc_.ipsr != 0);
+  // Skipping a waiting loop ahead would move a breakpoint inside it later.
+  if (!code_mode_.on && debug_.breakpoints.empty() && time_.cycles < time_.deadline)
+    idle_step(addr, e);
+}
+
+bool Simulator::Impl::deadline_passed(uint32_t addr, const thumb::BlockInfo& b) {
+  // Stop before the first block that starts at or after the deadline, so a
+  // block that straddles it still runs and every run makes progress. The
+  // stop sends the PC to the trap address: the block does not run, and is
+  // counted again when the run resumes at its start.
+  if (time_.cycles - b.instructions < time_.deadline) return false;
+  // Never stop inside an IT block: a resumed run would lose its conditions.
+  if (reg(UC_ARM_REG_ITSTATE) & 0xF) return false;
+  time_.cycles -= b.instructions;
+  stop_before(addr);
+  return true;
+}
+
+// A stop inside the current block: the block was counted whole at its
+// start, so count only what ran of it.
+void Simulator::Impl::count_partial_block(uint32_t addr) {
+  const uint32_t len = addr - time_.block_addr;
+  std::vector<uint8_t> code(len);
+  if (const uint8_t* p = host_pointer(time_.block_addr, len))
+    std::memcpy(code.data(), p, len);
+  else
+    uc_mem_read(uc_, time_.block_addr, code.data(), len);
+  time_.cycles = time_.block_start_cycles + thumb::analyse(code.data(), len).instructions;
+}
+
+// ---------------------------------------------------------------------------
+// Realtime pacing
+
+void RealtimePacer::pace(uint64_t now) {
+  if (!started_) {
+    started_ = true;
+    wall_ = std::chrono::steady_clock::now();
+    sim_ = now;
+  }
+  const uint64_t start_sim = sim_;
+  const auto wall = std::chrono::steady_clock::now() - wall_;
+  const uint64_t wall_ps =
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count()) *
+      kPsPerNs;
+  if (now - start_sim > wall_ps + 5 * kPsPerMs) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds((now - start_sim - wall_ps) / kPsPerNs));
+  } else if (wall_ps > now - start_sim + 100 * kPsPerMs) {
+    // Far behind the wall clock (a debugger held the core, or the host
+    // is slow): pace from here instead of racing to catch up.
+    wall_ = std::chrono::steady_clock::now();
+    sim_ = now;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The run loop
+
+void Simulator::Impl::run_slice(const RunLimits& limits) {
+  // Terminal input first: its bytes are events this slice must stop for.
+  poll_pty();
+  const uint64_t now = now_ps();
+  uint64_t until = std::min(next_device_event(), limits.time_ps);
+  if (limits.realtime || pty_.is_open()) until = std::min(until, now + 10 * kPsPerMs);
+  time_.deadline = cycle_of_time(until);
+  if (time_.deadline != kNever && time_.deadline <= time_.cycles) time_.deadline = time_.cycles + 1;
+  if (limits.slice_cycles)
+    time_.deadline = std::min(time_.deadline, time_.cycles + limits.slice_cycles);
+
+  // Keep simulated time no more than a little ahead of the wall clock.
+  if (limits.realtime) realtime_.pace(now);
+
+  const int n = nvic_.highest_pending();
+  exc_.masked_pending = n != 0;
+
+  trap_.kind = Trap::kNone;
+  trap_.unmapped_valid = false;
+  // Devices acted since the last run: a loop seen idle before may not be now.
+  idle_.forget();
+  const uint32_t pc = reg(UC_ARM_REG_PC);
+  translated_ = true;
+  const uc_err err = uc_emu_start(uc_, pc | 1, kTrapAddress, 0, 0);
+
+  if (err == UC_ERR_OK || trap_.kind != Trap::kNone) {
+    if (trap_.kind != Trap::kNone && trap_.kind != Trap::kHalt)
+      set_reg(UC_ARM_REG_PC, trap_.pc | 1);
+    if (trap_.kind == Trap::kSyncException)
+      take_fault(trap_.exception, trap_.pc, trap_.cfsr, trap_.hfsr, "fault");
+    return;
+  }
+  const uint32_t fault_pc = reg(UC_ARM_REG_PC);
+  if (trap_.unmapped_valid || err == UC_ERR_READ_UNMAPPED || err == UC_ERR_WRITE_UNMAPPED ||
+      err == UC_ERR_FETCH_UNMAPPED || err == UC_ERR_WRITE_PROT || err == UC_ERR_FETCH_PROT) {
+    // Nothing behind the address, or flash written: a bus error.
+    const bool fetch = trap_.unmapped_type == UC_MEM_FETCH_UNMAPPED ||
+                       trap_.unmapped_type == UC_MEM_FETCH_PROT || err == UC_ERR_FETCH_UNMAPPED;
+    if (!fetch) scb_.set_bfar(trap_.unmapped_addr);
+    take_fault(kExcBusFault, fault_pc, fetch ? Scb::kIbusErr : Scb::kPreciseErr | Scb::kBfarValid,
+               0, "bus fault at " + hex32(trap_.unmapped_addr));
+    return;
+  }
+  if (err == UC_ERR_INSN_INVALID) {
+    take_fault(kExcUsageFault, fault_pc, Scb::kUndefInstr, 0, "undefined instruction");
+    return;
+  }
+  report(std::string("CPU emulator stopped: ") + uc_strerror(err) + " at " + hex32(fault_pc));
+  halt(fault_pc, std::string("emulator error: ") + uc_strerror(err));
+}
+
+RunResult Simulator::Impl::run(const RunLimits& limits) {
+  console_.line_limit = limits.lines ? console_.lines + limits.lines : 0;
+  RunResult r;
+  debug_.stepping = limits.step;
+  debug_.run_instructions_seen = 0;
+  debug_.run_start_pc = reg(UC_ARM_REG_PC) & ~1u;
+  debug_.watch_pending = false;
+  debug_.stopped = false;
+  debug_.skip_start_breakpoint = debug_.breakpoints.count(debug_.run_start_pc) > 0;
+  if (debug_.flash_changed) {
+    debug_.flash_changed = false;
+    for (BlockEntry& e : flash_blocks_) e.info.size = 0;
+    drop_all_translations();
+  }
+  struct StepEnd {
+    Impl& s;
+    ~StepEnd() { s.debug_.stepping = false; }
+  } step_end{*this};
+  for (;;) {
+    service(now_ps());
+    if (observed_.exited) {
+      r.reason = StopReason::kSemihostExit;
+      r.exit_code = observed_.exit_code;
+      return r;
+    }
+    if (observed_.halted) {
+      r.reason = StopReason::kHalted;
+      return r;
+    }
+    if (console_.line_limit && console_.lines >= console_.line_limit) {
+      r.reason = StopReason::kLineLimit;
+      return r;
+    }
+    if (now_ps() >= limits.time_ps) {
+      r.reason = StopReason::kTimeLimit;
+      return r;
+    }
+    if (code_mode_.on != wants_code_mode()) set_code_mode(wants_code_mode());
+    take_pending();
+    if (observed_.halted) continue;
+    // An exception taken first: the breakpoint at the start is met later.
+    if (debug_.skip_start_breakpoint && (reg(UC_ARM_REG_PC) & ~1u) != debug_.run_start_pc)
+      debug_.skip_start_breakpoint = false;
+    run_slice(limits);
+    if (debug_.stopped) {
+      r.reason = debug_.stop_reason;
+      return r;
+    }
+    // The watched access, or the step, was the last instruction of the run.
+    if (debug_.watch_pending) {
+      r.reason = StopReason::kWatchpoint;
+      return r;
+    }
+    if (limits.step && (debug_.run_instructions_seen > 0 || trap_.kind == Trap::kSyncException)) {
+      r.reason = StopReason::kStep;
+      return r;
+    }
+    if (trap_.kind == Trap::kHalt && trap_.exception == -1) {
+      // System reset request.
+      trap_.kind = Trap::kNone;
+      reset(false);
+    }
+  }
+}
+
+}  // namespace f411

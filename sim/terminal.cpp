@@ -1,0 +1,90 @@
+// The console: bytes that leave USART2 through the probe's serial bridge, to
+// the console text, its sink and the pseudo-terminal; and bytes a terminal
+// sends on the pseudo-terminal, to USART2's RX line.
+
+#include "terminal.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "board.h"
+
+namespace f411 {
+
+// ---------------------------------------------------------------------------
+// The pseudo-terminal
+
+PseudoTerminal::~PseudoTerminal() {
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+}
+
+std::string PseudoTerminal::open() {
+  if (master_ >= 0) return ptsname(master_);
+  const int m = posix_openpt(O_RDWR | O_NOCTTY);
+  if (m < 0 || grantpt(m) != 0 || unlockpt(m) != 0) {
+    if (m >= 0) close(m);
+    throw std::runtime_error("cannot open a pseudo-terminal");
+  }
+  const std::string path = ptsname(m);
+  // Keep the terminal side open and raw, so bytes pass unchanged and the
+  // board side works before and between clients.
+  const int sl = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+  if (sl >= 0) {
+    termios t{};
+    if (tcgetattr(sl, &t) == 0) {
+      cfmakeraw(&t);
+      tcsetattr(sl, TCSANOW, &t);
+    }
+  }
+  fcntl(m, F_SETFL, fcntl(m, F_GETFL) | O_NONBLOCK);
+  master_ = m;
+  slave_ = sl;
+  return path;
+}
+
+void PseudoTerminal::write(uint8_t byte) {
+  if (master_ < 0) return;
+  const ssize_t ignored = ::write(master_, &byte, 1);  // a full terminal drops bytes
+  (void)ignored;
+}
+
+std::vector<uint8_t> PseudoTerminal::read() {
+  if (master_ < 0) return {};
+  uint8_t buf[256];
+  const ssize_t n = ::read(master_, buf, sizeof buf);
+  if (n <= 0) return {};
+  return std::vector<uint8_t>(buf, buf + n);
+}
+
+// ---------------------------------------------------------------------------
+// The console
+
+void Simulator::Impl::console_byte(uint8_t byte) {
+  if (!board_.console_connected()) {
+    // The probe's serial bridge only sees TX through PA2's alternate function.
+    if (!console_.cut_reported) {
+      console_.cut_reported = true;
+      report("console output lost: PA2 is not in alternate function 7 (USART2_TX)");
+    }
+    return;
+  }
+  const uint64_t t_ns = now_ps() / kPsPerNs;
+  console_.text.push_back(static_cast<char>(byte));
+  if (console_.sink) console_.sink(t_ns, byte);
+  pty_.write(byte);
+  if (byte == '\n') {
+    ++console_.lines;
+    if (console_.line_limit && console_.lines >= console_.line_limit) force_stop();
+  }
+}
+
+void Simulator::Impl::poll_pty() {
+  const std::vector<uint8_t> bytes = pty_.read();
+  if (!bytes.empty()) board_.send(now_ps(), bytes);
+}
+
+}  // namespace f411

@@ -1,0 +1,30 @@
+// A pseudo-terminal that offers USART2 to a terminal program on the host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace f411 {
+
+class PseudoTerminal {
+ public:
+  PseudoTerminal() = default;
+  ~PseudoTerminal();
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool is_open() const { return master_ >= 0; }
+  // Opens the terminal once; returns its path. Throws std::runtime_error
+  // when none can be opened.
+  std::string open();
+  // A byte the board sent; a full terminal drops it.
+  void write(uint8_t byte);
+  // Bytes the terminal sent since the last call (none when closed).
+  std::vector<uint8_t> read();
+
+ private:
+  int master_ = -1, slave_ = -1;
+};
+
+}  // namespace f411
