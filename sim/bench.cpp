@@ -1,4 +1,5 @@
-// Simulator speed: simulated seconds per wall-clock second for an image.
+// Simulator speed: simulated seconds per wall-clock second for an image, with
+// the instructions and HCLK cycles it ran.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     std::printf("instructions: %llu (%.1f M per simulated second)\n",
                 static_cast<unsigned long long>(sim.instructions()),
                 static_cast<double>(sim.instructions()) / simulated / 1e6);
+    std::printf("cycles:       %llu (%.1f M per simulated second)\n",
+                static_cast<unsigned long long>(sim.cycles()),
+                static_cast<double>(sim.cycles()) / simulated / 1e6);
     std::printf("wall:         %.3f s\n", wall);
     std::printf("speed:        %.1f x real time\n", simulated / wall);
     if (r.reason != f411::StopReason::kTimeLimit) {

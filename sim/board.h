@@ -30,9 +30,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "devices/dbgmcu.h"
+#include "devices/dwt.h"
 #include "devices/exti.h"
 #include "devices/flash_if.h"
 #include "devices/gpio.h"
+#include "devices/itm.h"
 #include "devices/i2c.h"
 #include "devices/nucleo_board.h"
 #include "devices/nvic.h"
@@ -45,6 +48,7 @@
 #include "devices/unimplemented.h"
 #include "devices/usart.h"
 #include "elf_image.h"
+#include "flash_accel.h"
 #include "idle_loops.h"
 #include "memory_map.h"
 #include "profiler.h"
@@ -52,11 +56,14 @@
 #include "simulator.h"
 #include "terminal.h"
 #include "thumb.h"
+#include "timing.h"
 
 namespace f411 {
 
 // The run stops cleanly when the PC reaches this address (nothing of the
-// chip lives there); hooks send the PC here to end a run at once.
+// chip lives there); hooks send the PC here to end a run at once. A program
+// that branches there itself gets the instruction bus fault of any empty
+// address (run_slice tells the two apart).
 constexpr uint32_t kTrapAddress = 0x30000000;
 
 constexpr uint32_t kControlNPriv = 1u << 0, kControlSpsel = 1u << 1, kControlFpca = 1u << 2;
@@ -102,9 +109,13 @@ struct Simulator::Impl final : Soc {
   // ---- Soc ----
   uint64_t now_ps() const override {
     if (time_.event_time_ps != kNever) return time_.event_time_ps;
-    return time_of_cycle(time_.cycles);
+    return time_of_cycle(cycles());
   }
-  uint64_t cycles() const override { return time_.cycles; }
+  // During a device access: the cycle at which the accessing instruction
+  // starts; otherwise the count so far.
+  uint64_t cycles() const override {
+    return time_.access_cycles != kNever ? time_.access_cycles : time_.cycles;
+  }
   const ClockTree& clocks() const override { return clocks_; }
   void pend_exception(int number) override {
     nvic_.set_pending(number, true);
@@ -123,6 +134,7 @@ struct Simulator::Impl final : Soc {
 
   // ---- time (scheduler.cpp) ----
   uint64_t time_of_cycle(uint64_t c) const {
+    if (c < time_.seg_cycles) return time_.seg_time_ps;  // before the clock changed
     const unsigned __int128 d = static_cast<unsigned __int128>(c - time_.seg_cycles) * kPsPerS;
     return time_.seg_time_ps + static_cast<uint64_t>(d / clocks_.hclk_hz);
   }
@@ -138,8 +150,8 @@ struct Simulator::Impl final : Soc {
   }
   // Starts a new clock segment at the present cycle count (HCLK changes).
   void start_segment() {
-    time_.seg_time_ps = time_of_cycle(time_.cycles);
-    time_.seg_cycles = time_.cycles;
+    time_.seg_time_ps = time_of_cycle(cycles());
+    time_.seg_cycles = cycles();
   }
   // Ends the current run at the next block boundary. Stopping the emulator
   // from inside a device access would leave the PC imprecise, and the
@@ -149,9 +161,22 @@ struct Simulator::Impl final : Soc {
   // Lets every device act on its events up to `now`, in time order.
   void service(uint64_t now);
   void on_block(uint32_t addr, uint32_t size);
-  bool deadline_passed(uint32_t addr, const thumb::BlockInfo& b);
+  // Whether a run may stop before the block at the present point.
+  bool may_stop_before_block() const { return !core_.prev_ends_in_it; }
   // Counts only what ran of the current block, up to addr.
   void count_partial_block(uint32_t addr);
+  // Marks the start of a device access by the current block's instructions.
+  void begin_access() {
+    const std::vector<uint16_t>& o = *time_.block_accesses;
+    if (o.empty()) return;
+    const std::size_t k = std::min<std::size_t>(time_.access_index++, o.size() - 1);
+    time_.access_cycles = time_.block_start_cycles + o[k];
+  }
+  void end_access() { time_.access_cycles = kNever; }
+  // Time passes with the core asleep (WFI, WFE) until the next event.
+  void sleep(const RunLimits& limits);
+  bool wakes_from_sleep();
+  uint32_t step_ipsr_ = 0;  // the exception a step started in
   RunResult run(const RunLimits& limits);
   void run_slice(const RunLimits& limits);
 
@@ -209,7 +234,8 @@ struct Simulator::Impl final : Soc {
   void device_write(Window& w, uint32_t off, uint32_t value, unsigned size);
 
   // ---- exceptions (exceptions.cpp) ----
-  int execution_priority();
+  // PRIMASK counted or not (WFI wakes for what would pre-empt without it).
+  int execution_priority(bool with_primask = true);
   // Enters exception n with `return_pc` as the stacked return address.
   void enter_exception(int n, uint32_t return_pc);
   void exception_return(uint32_t exc_return);
@@ -218,6 +244,17 @@ struct Simulator::Impl final : Soc {
   // Enters the handler of a synchronous exception, or escalates it.
   void take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t hfsr, const std::string& what);
   void take_pending();
+  // Exception entry and return cycles, tail-chaining and late arrival.
+  void charge_exception_cycles(uint64_t n);
+  // The core's own view of CONTROL.FPCA (Unicorn's is kept set, see FpContext).
+  uint32_t control_as_seen() { return (special(UC_ARM_REG_CONTROL) & ~kControlFpca) |
+                                      (fp_.fpca ? kControlFpca : 0); }
+  void write_control(uint32_t v) { set_reg(UC_ARM_REG_CONTROL, v | kControlFpca); }
+  // The handler's first floating-point instruction: the lazily reserved
+  // frame receives S0-S15 and FPSCR.
+  void lazy_fp_save();
+  // The first floating-point instruction of a new context.
+  void fp_context_start();
   void lockup(const std::string& why);
   void halt(uint32_t pc, const std::string& why);
   bool can_be_preempted();
@@ -228,20 +265,37 @@ struct Simulator::Impl final : Soc {
   // Power-on clears SRAM; a system reset keeps it, as the chip does.
   void reset(bool power_on = true);
   void set_code_mode(bool on);
-  // Code hook needed: FPU disabled (NOCP) or a debugger watching.
-  // (Breakpoints have hooks of their own, on their address only.)
-  bool wants_code_mode() const {
-    return !scb_.fpu_accessible() || debug_.stepping || !debug_.watches.empty();
-  }
+  // Code hook needed: a debugger watching. (Breakpoints and probes have
+  // hooks of their own, on their address only.)
+  bool wants_code_mode() const { return debug_.stepping || !debug_.watches.empty(); }
   void on_code(uint32_t addr);
   void drop_translations(uint32_t begin, uint32_t end);
   void drop_all_translations();
-  // Static facts about a translated block, and what idle detection learnt.
+  // Static facts about a translated block, its cycle model, and what idle
+  // detection learnt.
   struct BlockEntry {
     thumb::BlockInfo info;
+    timing::BlockTiming timing;
     uint32_t idle_misses = 0;  // passes seen changing (backs off the watch)
+    bool probed = false;       // its probes are in place
   };
   BlockEntry& block_entry(uint32_t addr, uint32_t size);
+  // Probes: code hooks on single instructions whose execution needs the
+  // board (a divide's operands, an FP instruction while CPACR denies the
+  // FPU, the register an MRS of CONTROL wrote). Adds the block's probes;
+  // true when one is new, so the block must be translated again.
+  bool add_probes(uint32_t addr, const BlockEntry& e);
+  void on_probe(uint32_t addr);
+  struct Probe {
+    uc_hook hook = 0;
+    bool fp = false;          // an FP instruction (NOCP while the FPU is off)
+    bool divide = false;      // SDIV/UDIV: its time depends on the operands
+    bool is_signed = false;
+    uint8_t rn = 0, rm = 0;   // dividend and divisor
+    int8_t control_reg = -1;  // the previous instruction read CONTROL into this register
+  };
+  std::unordered_map<uint32_t, Probe> probes_;
+  std::vector<std::pair<uint32_t, uint32_t>> stale_translations_;  // dropped after the run
   void trap_to(uint32_t resume_pc) {
     trap_.pc = resume_pc;
     set_reg(UC_ARM_REG_PC, kTrapAddress);
@@ -254,6 +308,9 @@ struct Simulator::Impl final : Soc {
 
   // ---- waiting loops (idle_loops.cpp) ----
   void idle_step(uint32_t addr, BlockEntry& e);
+  IdleDetector::Totals totals() const {
+    return {time_.cycles, time_.instructions, counters_.cpi, counters_.lsu, counters_.fold};
+  }
 
   // ---- debugging (debug_support.cpp) ----
   struct WatchRange {
@@ -269,6 +326,7 @@ struct Simulator::Impl final : Soc {
     uint64_t run_instructions_seen = 0;  // code hooks since the run began
     uint32_t run_start_pc = 0;
     bool watch_pending = false;
+    bool step_done = false;  // the step reached the next instruction
     Simulator::WatchHit watch_hit{0, Simulator::Watch::kWrite};
     StopReason stop_reason = StopReason::kTimeLimit;
     bool stopped = false;
@@ -313,6 +371,9 @@ struct Simulator::Impl final : Soc {
   I2c i2c1_;
   Timer tim5_;
   NucleoBoard board_;
+  Dwt dwt_;
+  Itm itm_;
+  Dbgmcu dbgmcu_;
   std::vector<std::unique_ptr<Unimplemented>> unimplemented_;
   std::vector<Device*> devices_;                  // every device, for events and dumps
   std::vector<std::unique_ptr<Window>> windows_;  // sorted by base
@@ -328,15 +389,56 @@ struct Simulator::Impl final : Soc {
     uint64_t deadline = kNever;       // stop once the cycle count reaches this
     uint32_t block_addr = 0;          // the block being executed
     uint64_t block_start_cycles = 0;  // and the count before it
+    uint64_t block_cost = 0;          // cycles charged for it at its start
+    uint8_t block_start_it = 0;       // the IT state it started with
+    uint8_t run_start_it = 0;         // that of the run's first block
+    bool first_block = false;
+    uint64_t instructions = 0;        // executed since power-on
+    // Device accesses of the current block, timed by the cycle model.
+    const std::vector<uint16_t>* block_accesses = &kNoAccesses;
+    std::size_t access_index = 0;
+    uint64_t access_cycles = kNever;
+    static inline const std::vector<uint16_t> kNoAccesses{};
   };
   ClockTree clocks_;
   Timeline time_;
+
+  // The core's pipeline between blocks, for the cycle model.
+  struct CoreTiming {
+    uint32_t prev_end = 0;                       // address after the last block run
+    timing::Exit prev_exit = timing::Exit::kNone;  // its exit, refill not yet charged
+    bool prev_ends_in_it = false;                // it ended inside an IT block
+    bool sleeping = false;       // WFI or WFE: asleep until an event
+    bool sleeping_wfe = false;   // the sleep is a WFE's (its event flag wakes it too)
+    bool event_register = false; // WFE's event flag
+    // A new block sequence (exception entry, return, reset): no refill due,
+    // nothing prefetched.
+    void restart() {
+      prev_end = 0;
+      prev_exit = timing::Exit::kNone;
+      prev_ends_in_it = false;
+    }
+  };
+  CoreTiming core_;
+  CoreCounters counters_;  // the DWT's profiling counters, as totals
+  FlashAccelerator art_;
+  uint8_t resume_it_ = 0;  // IT state to resume with after a stop inside an IT block
+
+  // The floating-point context. Unicorn's CONTROL.FPCA is kept set, so that
+  // the emulator never starts a context on its own; the board does it as
+  // FPCCR says (ASPEN, LSPEN, LSPACT) and keeps the core's FPCA here.
+  struct FpContext {
+    bool fpca = false;          // CONTROL.FPCA as the program sees it
+    bool lazy_pending = false;  // FPCCR.LSPACT: a reserved frame awaits S0-S15
+  };
+  FpContext fp_;
   RealtimePacer realtime_;
 
   // Exception state the core keeps outside Unicorn.
   struct ExceptionState {
     uint32_t ipsr = 0;
     bool masked_pending = false;  // a pending exception waits only for PRIMASK/BASEPRI
+    bool tail_chain = false;      // a return waits to chain into a pending exception
   };
   ExceptionState exc_;
 

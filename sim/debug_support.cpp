@@ -154,12 +154,13 @@ std::optional<uint32_t> Simulator::core_register(int n) const {
   if (n >= 0 && n < 15) return s.reg(kCoreRegIds[n]);
   if (n == 15) return s.reg(UC_ARM_REG_PC) & ~1u;
   if (n == 16) {
-    // Flags, the IT state in EPSR, T, and the exception number.
-    const uint32_t it = s.reg(UC_ARM_REG_ITSTATE) & 0xFF;
-    return (s.reg(UC_ARM_REG_XPSR_NZCVQG) & kApsrFlags) | kXpsrT | ((it & 3u) << 25) |
-           ((it >> 2) << 10) | s.exc_.ipsr;
+    // Flags, the IT state in EPSR (kept by the board across stops), T, and
+    // the exception number.
+    return (s.reg(UC_ARM_REG_XPSR) & kApsrFlags) | kXpsrT |
+           thumb::it_to_xpsr(s.resume_it_) | s.exc_.ipsr;
   }
-  if (n >= 17 && n <= 22) return s.special(kSpecialRegIds[n - 17]);
+  if (n == 22) return s.control_as_seen();
+  if (n >= 17 && n <= 21) return s.special(kSpecialRegIds[n - 17]);
   if (n == 23) return s.reg(UC_ARM_REG_FPSCR);
   if (n >= 32 && n < 64) return s.reg(UC_ARM_REG_S0 + (n - 32));
   return std::nullopt;
@@ -171,9 +172,13 @@ bool Simulator::set_core_register(int n, uint32_t v) {
     s.set_reg(kCoreRegIds[n], v);
   else if (n == 15)
     s.set_reg(UC_ARM_REG_PC, v & ~1u);
-  else if (n == 16)
+  else if (n == 16) {
     s.set_reg(UC_ARM_REG_XPSR_NZCVQG, v & kApsrFlags);
-  else if (n >= 17 && n <= 22)
+    s.resume_it_ = thumb::it_from_xpsr(v);
+  } else if (n == 22) {
+    s.fp_.fpca = v & kControlFpca;
+    s.set_special(UC_ARM_REG_CONTROL, v | kControlFpca);
+  } else if (n >= 17 && n <= 21)
     s.set_special(kSpecialRegIds[n - 17], v);
   else if (n == 23)
     s.set_reg(UC_ARM_REG_FPSCR, v);

@@ -15,14 +15,21 @@ namespace f411 {
 
 namespace {
 
+// The instructions' own accesses happen at the cycle the cycle model gives
+// them inside their block.
 uint64_t mmio_read(uc_engine*, uint64_t offset, unsigned size, void* user) {
   auto* w = static_cast<Simulator::Impl::Window*>(user);
-  return w->impl->device_read(*w, static_cast<uint32_t>(offset), size);
+  w->impl->begin_access();
+  const uint32_t v = w->impl->device_read(*w, static_cast<uint32_t>(offset), size);
+  w->impl->end_access();
+  return v;
 }
 
 void mmio_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* user) {
   auto* w = static_cast<Simulator::Impl::Window*>(user);
+  w->impl->begin_access();
   w->impl->device_write(*w, static_cast<uint32_t>(offset), static_cast<uint32_t>(value), size);
+  w->impl->end_access();
 }
 
 // Bit-band aliases: one word per bit of the region below.
@@ -45,7 +52,10 @@ uint64_t bitband_periph_read(uc_engine*, uint64_t offset, unsigned, void* user) 
   const uint32_t bit = (offset >> 2) & 31;
   Simulator::Impl::Window* w = s.window_at(addr);
   if (!w) return 0;
-  return (s.device_read(*w, addr - w->base, 4) >> bit) & 1;
+  s.begin_access();
+  const uint32_t v = (s.device_read(*w, addr - w->base, 4) >> bit) & 1;
+  s.end_access();
+  return v;
 }
 void bitband_periph_write(uc_engine*, uint64_t offset, unsigned, uint64_t value, void* user) {
   auto& s = *static_cast<Simulator::Impl*>(user);
@@ -53,9 +63,11 @@ void bitband_periph_write(uc_engine*, uint64_t offset, unsigned, uint64_t value,
   const uint32_t bit = (offset >> 2) & 31;
   Simulator::Impl::Window* w = s.window_at(addr);
   if (!w) return;
+  s.begin_access();
   uint32_t word = s.device_read(*w, addr - w->base, 4);
   word = (value & 1) ? (word | (1u << bit)) : (word & ~(1u << bit));
   s.device_write(*w, addr - w->base, word, 4);
+  s.end_access();
 }
 
 void hook_block(uc_engine*, uint64_t addr, uint32_t size, void* user) {
@@ -244,23 +256,96 @@ Simulator::Impl::BlockEntry& Simulator::Impl::block_entry(uint32_t addr, uint32_
   else
     uc_mem_read(uc_, addr, code.data(), size);
   e->info = thumb::analyse(code.data(), size);
+  e->timing = timing::analyse(code.data(), size, addr);
   e->idle_misses = 0;
+  e->probed = false;
   return *e;
 }
 
-void Simulator::Impl::on_code(uint32_t addr) {
-  if (debugging() && debug_check(addr)) return;
-  if (scb_.fpu_accessible()) return;
-  const uint8_t* p = host_pointer(addr, 4);
-  uint16_t hw[2] = {0, 0};
-  if (p)
-    std::memcpy(hw, p, 4);
+// ---------------------------------------------------------------------------
+// Probes
+
+namespace {
+
+void hook_probe(uc_engine*, uint64_t addr, uint32_t, void* user) {
+  static_cast<Simulator::Impl*>(user)->on_probe(static_cast<uint32_t>(addr));
+}
+
+constexpr int kGeneralRegIds[15] = {UC_ARM_REG_R0,  UC_ARM_REG_R1,  UC_ARM_REG_R2, UC_ARM_REG_R3,
+                                    UC_ARM_REG_R4,  UC_ARM_REG_R5,  UC_ARM_REG_R6, UC_ARM_REG_R7,
+                                    UC_ARM_REG_R8,  UC_ARM_REG_R9,  UC_ARM_REG_R10,
+                                    UC_ARM_REG_R11, UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR};
+
+}  // namespace
+
+bool Simulator::Impl::add_probes(uint32_t addr, const BlockEntry& e) {
+  bool added = false;
+  auto probe_at = [&](uint32_t a) -> Probe& {
+    auto [it, fresh] = probes_.try_emplace(a);
+    if (fresh) {
+      uc_hook_add(uc_, &it->second.hook, UC_HOOK_CODE, reinterpret_cast<void*>(hook_probe), this,
+                  a, a);
+      added = true;
+    }
+    return it->second;
+  };
+  for (const timing::DivideSite& d : e.timing.divides) {
+    Probe& p = probe_at(d.address);
+    p.divide = true;
+    p.is_signed = d.is_signed;
+    p.rn = d.rn;
+    p.rm = d.rm;
+  }
+  if (e.info.fp && e.info.first_fp > 0 && !scb_.fpu_accessible())
+    probe_at(addr + static_cast<uint32_t>(e.info.first_fp)).fp = true;
+  // MRS Rd, CONTROL: the register it wrote is corrected before the next
+  // instruction (FPCA is the board's, see FpContext).
+  std::vector<uint8_t> code(e.info.size);
+  if (const uint8_t* p = host_pointer(addr, e.info.size))
+    std::memcpy(code.data(), p, e.info.size);
   else
-    uc_mem_read(uc_, addr, hw, 4);
-  if (!thumb::is_32bit(hw[0]) || !thumb::is_fp(hw[0], hw[1])) return;
-  // The FPU is disabled: the instruction raises a UsageFault (NOCP) instead.
-  raise_sync(kExcUsageFault, addr, Scb::kNoCp);
-  trap_to(addr);
+    uc_mem_read(uc_, addr, code.data(), e.info.size);
+  for (uint32_t pc = 0; pc + 2 <= e.info.size;) {
+    const uint16_t hw1 = static_cast<uint16_t>(code[pc] | (code[pc + 1] << 8));
+    const bool wide = thumb::is_32bit(hw1);
+    if (wide && pc + 4 <= e.info.size) {
+      const uint16_t hw2 = static_cast<uint16_t>(code[pc + 2] | (code[pc + 3] << 8));
+      if (hw1 == 0xF3EF && (hw2 & 0xF0FF) == 0x8014 && ((hw2 >> 8) & 0xF) < 13) {
+        probe_at(addr + pc + 4).control_reg = static_cast<int8_t>((hw2 >> 8) & 0xF);
+        if (pc + 4 >= e.info.size) stale_translations_.emplace_back(addr + pc + 4, addr + pc + 8);
+      }
+    }
+    pc += wide ? 4 : 2;
+  }
+  const_cast<BlockEntry&>(e).probed = true;
+  return added;
+}
+
+void Simulator::Impl::on_probe(uint32_t addr) {
+  auto it = probes_.find(addr);
+  if (it == probes_.end()) return;
+  const Probe& p = it->second;
+  if (p.control_reg >= 0) {
+    const int r = kGeneralRegIds[p.control_reg];
+    set_reg(r, (reg(r) & ~kControlFpca) | (fp_.fpca ? kControlFpca : 0));
+  }
+  if (p.divide) {
+    const uint32_t extra =
+        timing::divide_cycles(reg(kGeneralRegIds[p.rn]), reg(kGeneralRegIds[p.rm]), p.is_signed) -
+        2;
+    time_.cycles += extra;
+    counters_.cpi += extra;
+  }
+  if (p.fp && !scb_.fpu_accessible()) {
+    // The FPU is disabled: the instruction raises a UsageFault (NOCP).
+    count_partial_block(addr);
+    raise_sync(kExcUsageFault, addr, Scb::kNoCp);
+    trap_to(addr);
+  }
+}
+
+void Simulator::Impl::on_code(uint32_t addr) {
+  if (debugging()) debug_check(addr);
 }
 
 }  // namespace f411

@@ -23,12 +23,19 @@ constexpr uint32_t kQemuUdef = 1, kQemuSwi = 2, kQemuPrefetchAbort = 3, kQemuDat
 constexpr int kFrameRegs[] = {UC_ARM_REG_R0, UC_ARM_REG_R1,  UC_ARM_REG_R2,
                               UC_ARM_REG_R3, UC_ARM_REG_R12, UC_ARM_REG_LR};
 
+// Exception timing (docs/cycle-model.md), in cycles.
+constexpr uint64_t kEntryCycles = 12, kReturnCycles = 10, kTailChainCycles = 6;
+// Storing or loading S0-S15 and FPSCR.
+constexpr uint64_t kFpStateCycles = 17;
+// The FPSCR bits a new floating-point context takes from FPDSCR.
+constexpr uint32_t kFpscrModeBits = 0x07C00000;
+
 }  // namespace
 
-int Simulator::Impl::execution_priority() {
+int Simulator::Impl::execution_priority(bool with_primask) {
   int p = nvic_.active_priority();
   if (special(UC_ARM_REG_FAULTMASK) & 1) p = std::min(p, -1);
-  if (special(UC_ARM_REG_PRIMASK) & 1) p = std::min(p, 0);
+  if (with_primask && (special(UC_ARM_REG_PRIMASK) & 1)) p = std::min(p, 0);
   const uint32_t basepri = special(UC_ARM_REG_BASEPRI) & 0xF0;
   if (basepri) p = std::min(p, nvic_.group_priority(static_cast<int>(basepri)));
   return p;
@@ -55,7 +62,9 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
   const uint32_t control = special(UC_ARM_REG_CONTROL);
   const bool thread = exc_.ipsr == 0;
   const bool on_psp = thread && (control & kControlSpsel);
-  const bool fp_frame = control & kControlFpca;
+  const bool fp_frame = fp_.fpca;
+  // With lazy stacking the frame only reserves room for S0-S15 and FPSCR.
+  const bool lazy = fp_frame && (scb_.fpccr() & Scb::kFpccrLspen);
   const uint32_t sp = on_psp ? special(UC_ARM_REG_PSP) : special(UC_ARM_REG_MSP);
   const uint32_t size = fp_frame ? 0x68 : 0x20;
   const uint32_t frame = (sp - size) & ~7u;
@@ -66,7 +75,9 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
   words[6] = return_pc & ~1u;
   words[7] = (reg(UC_ARM_REG_XPSR) & ~(kXpsrAlign | 0x1FFu)) | kXpsrT | (pad ? kXpsrAlign : 0) |
              (exc_.ipsr & 0x1FF);
-  if (fp_frame) {
+  words[7] |= thumb::it_to_xpsr(resume_it_);
+  resume_it_ = 0;
+  if (fp_frame && !lazy) {
     for (int i = 0; i < 16; ++i) {
       float f;
       uc_reg_read(uc_, UC_ARM_REG_S0 + i, &f);
@@ -80,7 +91,22 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
            std::to_string(n));
     return;
   }
-  for (uint32_t i = 0; i < size / 4; ++i) write_mem32(frame + 4 * i, words[i]);
+  for (uint32_t i = 0; i < (lazy ? 8u : size / 4); ++i) write_mem32(frame + 4 * i, words[i]);
+  if (lazy) {
+    // LSPACT, with who owned the context, and where its state goes.
+    uint32_t f = scb_.fpccr() | Scb::kFpccrLspact | Scb::kFpccrHfrdy | Scb::kFpccrBfrdy |
+                 Scb::kFpccrMmrdy | Scb::kFpccrMonrdy;
+    f &= ~(Scb::kFpccrUser | Scb::kFpccrThread);
+    if (thread) f |= Scb::kFpccrThread;
+    if (thread && (control & kControlNPriv)) f |= Scb::kFpccrUser;
+    scb_.set_fpccr(f);
+    scb_.set_fpcar(frame + 0x20);
+    fp_.lazy_pending = true;
+  }
+  uint64_t cost = exc_.tail_chain ? kTailChainCycles : kEntryCycles;
+  if (fp_frame && !lazy) cost += kFpStateCycles;
+  exc_.tail_chain = false;
+  charge_exception_cycles(cost);
   observed_.stack_min = std::min(observed_.stack_min, frame);
 
   if (on_psp)
@@ -93,14 +119,17 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
     if (control & kControlNPriv) {
       set_reg(UC_ARM_REG_IPSR, 1);
       refresh_mode();
-      set_reg(UC_ARM_REG_CONTROL, next & ~kControlNPriv);
+      write_control(next & ~kControlNPriv);
       set_reg(UC_ARM_REG_IPSR, 0);
       refresh_mode();
     }
-    set_reg(UC_ARM_REG_CONTROL, next);
+    write_control(next);
   } else {
-    set_reg(UC_ARM_REG_CONTROL, control & ~kControlFpca);
+    write_control(control & ~kControlFpca);
   }
+  fp_.fpca = false;
+  core_.restart();
+  core_.event_register = true;
   set_reg(UC_ARM_REG_XPSR, kXpsrT | static_cast<uint32_t>(n));
   set_reg(UC_ARM_REG_IPSR, static_cast<uint32_t>(n));
   refresh_mode();
@@ -139,13 +168,21 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
     }
   }
   for (int i = 0; i < 6; ++i) set_reg(kFrameRegs[i], words[i]);
+  uint64_t cost = kReturnCycles;
   if (fp_frame) {
-    for (int i = 0; i < 16; ++i) {
-      float f;
-      std::memcpy(&f, &words[8 + i], 4);
-      uc_reg_write(uc_, UC_ARM_REG_S0 + i, &f);
+    if (scb_.fpccr() & Scb::kFpccrLspact) {
+      // The handler never used the FPU: S0-S15 still hold the context's.
+      scb_.set_fpccr(scb_.fpccr() & ~Scb::kFpccrLspact);
+      fp_.lazy_pending = false;
+    } else {
+      for (int i = 0; i < 16; ++i) {
+        float f;
+        std::memcpy(&f, &words[8 + i], 4);
+        uc_reg_write(uc_, UC_ARM_REG_S0 + i, &f);
+      }
+      set_reg(UC_ARM_REG_FPSCR, words[24]);
+      cost += kFpStateCycles;
     }
-    set_reg(UC_ARM_REG_FPSCR, words[24]);
   }
   const uint32_t xpsr = words[7];
   const uint32_t new_sp = frame + size + ((xpsr & kXpsrAlign) ? 4 : 0);
@@ -156,7 +193,6 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
 
   const uint32_t control = special(UC_ARM_REG_CONTROL);
   uint32_t next = control & ~(kControlSpsel | kControlFpca);
-  if (fp_frame) next |= kControlFpca;
   if (to_thread) {
     if (use_psp) next |= kControlSpsel;
     set_reg(UC_ARM_REG_IPSR, 0);
@@ -165,23 +201,65 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
     if (control & kControlNPriv) {
       set_reg(UC_ARM_REG_IPSR, 1);
       refresh_mode();
-      set_reg(UC_ARM_REG_CONTROL, next & ~kControlNPriv);
+      write_control(next & ~kControlNPriv);
       set_reg(UC_ARM_REG_IPSR, 0);
       refresh_mode();
     }
-    set_reg(UC_ARM_REG_CONTROL, next);
+    write_control(next);
   } else {
-    set_reg(UC_ARM_REG_CONTROL, next);
+    write_control(next);
     exc_.ipsr = xpsr & 0x1FF;
     set_reg(UC_ARM_REG_IPSR, exc_.ipsr);
   }
+  fp_.fpca = fp_frame;
+  // Flags, and the IT state of an instruction interrupted inside an IT block.
   set_reg(UC_ARM_REG_XPSR_NZCVQG, xpsr);
+  resume_it_ = thumb::it_from_xpsr(xpsr);
   refresh_mode();
   set_reg(UC_ARM_REG_PC, words[6] | 1);
   idle_.forget();
-  // Tail-chaining: something pending may now be takeable.
+  core_.restart();
+  core_.prev_ends_in_it = resume_it_ != 0;
+  core_.event_register = true;
+  // Tail-chaining: something pending may now be takeable; the return's time
+  // becomes that of the chain.
   const int n = nvic_.highest_pending();
-  if (n && nvic_.group_priority(nvic_.priority(n)) < execution_priority()) force_stop();
+  if (n && nvic_.group_priority(nvic_.priority(n)) < execution_priority()) {
+    exc_.tail_chain = true;
+    force_stop();
+  } else {
+    charge_exception_cycles(cost);
+  }
+}
+
+void Simulator::Impl::charge_exception_cycles(uint64_t n) {
+  time_.cycles += n;
+  counters_.exc += n;
+}
+
+void Simulator::Impl::lazy_fp_save() {
+  // The first floating-point instruction while LSPACT is set stores the
+  // interrupted context's S0-S15 and FPSCR into the frame reserved for them.
+  fp_.lazy_pending = false;
+  const uint32_t at = scb_.fpcar();
+  for (int i = 0; i < 16; ++i) {
+    uint32_t v = 0;
+    uc_reg_read(uc_, UC_ARM_REG_S0 + i, &v);
+    write_mem32(at + 4u * static_cast<uint32_t>(i), v);
+  }
+  write_mem32(at + 64, reg(UC_ARM_REG_FPSCR));
+  scb_.set_fpccr(scb_.fpccr() & ~Scb::kFpccrLspact);
+  time_.cycles += kFpStateCycles;
+  counters_.lsu += kFpStateCycles;
+}
+
+void Simulator::Impl::fp_context_start() {
+  // With ASPEN the first floating-point instruction of a context sets FPCA
+  // and takes FPSCR's mode bits from FPDSCR; without it nothing changes.
+  if (!(scb_.fpccr() & Scb::kFpccrAspen)) return;
+  fp_.fpca = true;
+  const uint32_t fpscr = reg(UC_ARM_REG_FPSCR);
+  set_reg(UC_ARM_REG_FPSCR, (fpscr & ~kFpscrModeBits) | (scb_.fpdscr() & kFpscrModeBits));
 }
 
 void Simulator::Impl::raise_sync(int n, uint32_t return_pc, uint32_t cfsr, uint32_t hfsr) {
@@ -215,10 +293,33 @@ void Simulator::Impl::take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t h
 void Simulator::Impl::take_pending() {
   for (int guard = 0; guard < kExcCount; ++guard) {
     const int n = nvic_.highest_pending();
-    if (!n) return;
-    if (nvic_.group_priority(nvic_.priority(n)) >= execution_priority()) return;
+    if (!n || nvic_.group_priority(nvic_.priority(n)) >= execution_priority()) break;
+    const bool chained = exc_.tail_chain;
     enter_exception(n, reg(UC_ARM_REG_PC));
     if (observed_.halted) return;
+    if (chained) continue;
+    // Late arrival: an exception of higher priority that became pending
+    // during the entry takes it over; n waits, pending, to chain after it.
+    service(now_ps());
+    const int m = nvic_.highest_pending();
+    if (!m || nvic_.group_priority(nvic_.priority(m)) >= nvic_.group_priority(nvic_.priority(n)))
+      continue;
+    uint32_t vector = 0;
+    if (!read_mem32(scb_.vtor() + 4u * static_cast<uint32_t>(m), vector)) continue;
+    nvic_.set_active(n, false);
+    nvic_.set_pending(n, true);
+    nvic_.set_pending(m, false);
+    nvic_.set_active(m, true);
+    exc_.ipsr = static_cast<uint32_t>(m);
+    set_reg(UC_ARM_REG_XPSR, kXpsrT | exc_.ipsr);
+    set_reg(UC_ARM_REG_IPSR, exc_.ipsr);
+    refresh_mode();
+    set_reg(UC_ARM_REG_PC, vector | 1);
+  }
+  if (exc_.tail_chain) {
+    // Nothing to chain to after all: the return completes.
+    exc_.tail_chain = false;
+    charge_exception_cycles(kReturnCycles);
   }
 }
 
@@ -297,13 +398,27 @@ bool Simulator::Impl::on_invalid_instruction() {
   const uint32_t pc = reg(UC_ARM_REG_PC);
   uint16_t hw[2] = {0, 0};
   uc_mem_read(uc_, pc, hw, 4);
-  // Hints the emulator does not know: WFE, YIELD, SEV (16- and 32-bit).
-  if (hw[0] == 0xBF10 || hw[0] == 0xBF20 || hw[0] == 0xBF40) {
-    set_reg(UC_ARM_REG_PC, (pc + 2) | 1);
-    return true;
-  }
-  if (hw[0] == 0xF3AF && (hw[1] == 0x8001 || hw[1] == 0x8002 || hw[1] == 0x8004)) {
-    set_reg(UC_ARM_REG_PC, (pc + 4) | 1);
+  // Hints the emulator does not know: YIELD, WFE, SEV (16- and 32-bit).
+  const bool narrow = hw[0] == 0xBF10 || hw[0] == 0xBF20 || hw[0] == 0xBF40;
+  const bool wide = hw[0] == 0xF3AF && (hw[1] == 0x8001 || hw[1] == 0x8002 || hw[1] == 0x8004);
+  if (narrow || wide) {
+    const uint32_t next = pc + (narrow ? 2 : 4);
+    const bool wfe = hw[0] == 0xBF20 || (wide && hw[1] == 0x8002);
+    const bool sev = hw[0] == 0xBF40 || (wide && hw[1] == 0x8004);
+    if (sev) core_.event_register = true;
+    if (wfe) {
+      if (core_.event_register) {
+        core_.event_register = false;
+      } else {
+        // Asleep until an event: end the run after the WFE.
+        count_partial_block(next);
+        core_.sleeping = true;
+        core_.sleeping_wfe = true;
+        stop_before(next);
+        return true;
+      }
+    }
+    set_reg(UC_ARM_REG_PC, next | 1);
     return true;
   }
   raise_sync(kExcUsageFault, pc, Scb::kUndefInstr);

@@ -31,12 +31,12 @@ void IdleDetector::take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp) {
 }
 
 void IdleDetector::start_pass(uc_engine* uc, const thumb::BlockInfo& b, uint32_t misses,
-                              uint64_t cycles) {
+                              const Totals& now) {
   cycle_stores_ = b.stores;
   cycle_fp_ = b.fp;
   head_volatile_ = volatile_reads_;
   head_mmio_ = mmio_reads_;
-  head_cycles_ = cycles;
+  head_counts_ = now;
   head_snapshot_valid_ = false;
   if (b.stores) return;
   // A loop seen changing pass after pass is compared ever more rarely.
@@ -47,23 +47,23 @@ void IdleDetector::start_pass(uc_engine* uc, const thumb::BlockInfo& b, uint32_t
 }
 
 IdleDetector::Pass IdleDetector::step(uc_engine* uc, uint32_t addr, const thumb::BlockInfo& b,
-                                      uint32_t& misses, uint64_t cycles) {
+                                      uint32_t& misses, const Totals& now) {
   ring_[ring_pos_++ & 15] = addr;
   if (addr == head_) {
     blocks_since_head_ = 0;
     ++head_visits_;
     const bool clean = !cycle_stores_ && volatile_reads_ == head_volatile_;
     if (clean && head_snapshot_valid_) {
-      Snapshot now;
-      take_snapshot(uc, now, cycle_fp_ || b.fp);
-      if (now == head_snapshot_) {
+      Snapshot state;
+      take_snapshot(uc, state, cycle_fp_ || b.fp);
+      if (state == head_snapshot_) {
         // The same state as one pass ago: nothing but an event can change it.
         misses = 0;
-        return {true, cycles - head_cycles_, mmio_reads_ != head_mmio_};
+        return {true, now - head_counts_, mmio_reads_ != head_mmio_};
       }
       ++misses;
     }
-    start_pass(uc, b, misses, cycles);
+    start_pass(uc, b, misses, now);
     return {};
   }
   cycle_stores_ |= b.stores;
@@ -75,7 +75,7 @@ IdleDetector::Pass IdleDetector::step(uc_engine* uc, uint32_t addr, const thumb:
       head_ = addr;
       blocks_since_head_ = 0;
       head_visits_ = 0;
-      start_pass(uc, b, misses, cycles);
+      start_pass(uc, b, misses, now);
       return {};
     }
   }
@@ -86,7 +86,7 @@ IdleDetector::Pass IdleDetector::step(uc_engine* uc, uint32_t addr, const thumb:
 // Skip-ahead
 
 void Simulator::Impl::idle_step(uint32_t addr, BlockEntry& e) {
-  const IdleDetector::Pass pass = idle_.step(uc_, addr, e.info, e.idle_misses, time_.cycles);
+  const IdleDetector::Pass pass = idle_.step(uc_, addr, e.info, e.idle_misses, totals());
   if (!pass.idle) return;
   // A terminal on the pseudo-terminal may send at any time.
   const bool input_possible = pass.reads_devices && pty_.is_open();
@@ -101,11 +101,16 @@ void Simulator::Impl::idle_step(uint32_t addr, BlockEntry& e) {
     halt(addr, "no progress possible: waiting for an event that can never come");
     return;
   }
-  if (pass.period > 0 && time_.deadline > time_.cycles) {
-    const uint64_t passes = (time_.deadline - time_.cycles) / pass.period;
-    time_.cycles += passes * pass.period;
+  const IdleDetector::Totals& p = pass.period;
+  if (p.cycles > 0 && time_.deadline > time_.cycles) {
+    const uint64_t passes = (time_.deadline - time_.cycles) / p.cycles;
+    time_.cycles += passes * p.cycles;
+    time_.instructions += passes * p.instructions;
+    counters_.cpi += passes * p.cpi;
+    counters_.lsu += passes * p.lsu;
+    counters_.fold += passes * p.fold;
   }
-  idle_.skipped_to(time_.cycles);
+  idle_.skipped_to(totals());
 }
 
 }  // namespace f411

@@ -15,6 +15,15 @@ namespace f411 {
 
 class IdleDetector {
  public:
+  // What the core has counted so far; a pass of a loop adds the same to each.
+  struct Totals {
+    uint64_t cycles = 0, instructions = 0, cpi = 0, lsu = 0, fold = 0;
+    Totals operator-(const Totals& o) const {
+      return {cycles - o.cycles, instructions - o.instructions, cpi - o.cpi, lsu - o.lsu,
+              fold - o.fold};
+    }
+  };
+
   // Device accesses, as the memory-mapped windows see them.
   void device_read() { ++mmio_reads_; }
   // A volatile read, or a write: device state changed, the loop is not idle.
@@ -25,17 +34,17 @@ class IdleDetector {
 
   struct Pass {
     bool idle = false;           // the loop came round unchanged
-    uint64_t period = 0;         // cycles of one pass
+    Totals period;               // what one pass counts
     bool reads_devices = false;  // the pass read device registers
   };
-  // Watches the block `b` at `addr`, entered at cycle count `cycles`;
+  // Watches the block `b` at `addr`, entered with the counts `now`;
   // `misses` is the block's count of passes seen changing (backs off the
   // watch). Reads the registers through the emulator.
   Pass step(uc_engine* uc, uint32_t addr, const thumb::BlockInfo& b, uint32_t& misses,
-            uint64_t cycles);
-  // The loop was skipped ahead to `cycles`: the next pass starts there.
-  void skipped_to(uint64_t cycles) {
-    head_cycles_ = cycles;
+            const Totals& now);
+  // The loop was skipped ahead to `now`: the next pass starts there.
+  void skipped_to(const Totals& now) {
+    head_counts_ = now;
     head_mmio_ = mmio_reads_;
   }
 
@@ -49,7 +58,7 @@ class IdleDetector {
     }
   };
   static void take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp);
-  void start_pass(uc_engine* uc, const thumb::BlockInfo& b, uint32_t misses, uint64_t cycles);
+  void start_pass(uc_engine* uc, const thumb::BlockInfo& b, uint32_t misses, const Totals& now);
 
   uint32_t head_ = 0;  // loop head candidate (0: none)
   std::array<uint32_t, 16> ring_{};
@@ -57,7 +66,7 @@ class IdleDetector {
   uint32_t blocks_since_head_ = 0;
   bool head_snapshot_valid_ = false;
   Snapshot head_snapshot_;
-  uint64_t head_cycles_ = 0;
+  Totals head_counts_;
   bool cycle_stores_ = false, cycle_fp_ = false;
   uint64_t head_volatile_ = 0, head_mmio_ = 0;
   uint32_t head_visits_ = 0;

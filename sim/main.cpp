@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
                  "vos-not-ready (repeatable)");
   app.add_flag("--pty", pty, "also offer USART2 on a pseudo-terminal (path printed on stderr)");
   app.add_option("--profile", profiles,
-                 "count calls and instructions per call of FUNCTION (repeatable)");
+                 "count calls, instructions and cycles per call of FUNCTION (repeatable)");
   app.add_option("--gdb", gdb_port,
                  "serve the GDB remote protocol on 127.0.0.1:PORT (0: any free port); the core "
                  "waits at reset until gdb continues it")
@@ -220,10 +220,15 @@ int main(int argc, char** argv) {
     out << sim->state_json(reads) << "\n";
   }
   for (const auto& p : sim->profile_results()) {
-    std::fprintf(stderr, "f411sim: profile %s: %llu calls, instructions per call min %llu median %llu max %llu\n",
+    std::fprintf(stderr,
+                 "f411sim: profile %s: %llu calls, instructions per call min %llu median %llu max "
+                 "%llu; cycles per call min %llu median %llu max %llu\n",
                  p.function.c_str(), static_cast<unsigned long long>(p.calls),
                  static_cast<unsigned long long>(p.min), static_cast<unsigned long long>(p.median),
-                 static_cast<unsigned long long>(p.max));
+                 static_cast<unsigned long long>(p.max),
+                 static_cast<unsigned long long>(p.cycles_min),
+                 static_cast<unsigned long long>(p.cycles_median),
+                 static_cast<unsigned long long>(p.cycles_max));
   }
   switch (result.reason) {
     case f411::StopReason::kHalted: {

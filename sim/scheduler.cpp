@@ -1,10 +1,14 @@
 // Virtual time and the run loop.
 //
-// Time: every executed instruction is one HCLK cycle. Cycles are counted per
-// translated block in the block hook (on_block); the run stops at block
-// boundaries when a device event is due, and the board then lets the devices
-// act and takes pending exceptions between runs. HCLK changes start a new
-// segment, so that the time of a cycle count is exact at every clock rate.
+// Time: HCLK cycles as the Cortex-M4 spends them (docs/cycle-model.md).
+// Each translated block's fixed cost comes from the cycle model once, when
+// the block is first seen (timing.h); the block hook (on_block) adds it as
+// the block starts, with what only the run shows: the refill of a taken
+// branch, the flash accelerator's stalls, and (through probes) the divides.
+// The run stops at block boundaries when a device event is due, and the
+// board then lets the devices act and takes pending exceptions between runs.
+// HCLK changes start a new segment, so that the time of a cycle count is
+// exact at every clock rate.
 
 #include <algorithm>
 #include <cstring>
@@ -66,11 +70,15 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   }
   BlockEntry& e = block_entry(addr, size);
   const thumb::BlockInfo& b = e.info;
-  // The cycles of the block, counted whole as it starts.
-  time_.block_addr = addr;
-  time_.block_start_cycles = time_.cycles;
-  time_.cycles += b.instructions;
-  if (b.lowers_sp) observed_.sp_check = true;
+  const timing::BlockTiming& t = e.timing;
+  // The last block's exit was a taken branch: its refill belongs to it.
+  const bool fallthrough = addr == core_.prev_end;
+  if (core_.prev_exit != timing::Exit::kNone && !fallthrough) {
+    const uint32_t p = timing::refill(core_.prev_exit, t.landing_refill);
+    time_.cycles += p;
+    counters_.cpi += p;
+  }
+  core_.prev_exit = timing::Exit::kNone;
   if (exc_.masked_pending) {
     // An exception waits for PRIMASK or BASEPRI to drop; stop once it has.
     const int n = nvic_.highest_pending();
@@ -79,29 +87,85 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     else if (nvic_.group_priority(nvic_.priority(n)) < execution_priority())
       time_.deadline = 0;
   }
-  if (time_.cycles >= time_.deadline && deadline_passed(addr, b)) return;
-  if (exc_.ipsr) profiler_.count_handler(b.instructions);
-  if (profiler_.active()) profiler_.step(uc_, addr, b.instructions, time_.cycles, exc_.ipsr != 0);
+  // Stop before the first block that starts at or after the deadline, so a
+  // block that straddles it still runs and every run makes progress. The
+  // stop sends the PC to the trap address: the block does not run, and is
+  // counted when the run resumes at its start. Never inside an IT block: the
+  // resumed run would lose its conditions.
+  if (time_.cycles >= time_.deadline && may_stop_before_block()) {
+    stop_before(addr);
+    return;
+  }
+  if (!debug_.breakpoints.empty() && debug_.breakpoints.count(addr)) {
+    // A breakpoint on the block's first instruction stops the run before the
+    // block costs anything, unless the run starts there.
+    const bool starts_here = addr == debug_.run_start_pc &&
+                             (code_mode_.on ? debug_.run_instructions_seen == 0
+                                            : debug_.skip_start_breakpoint);
+    if (!starts_here) {
+      debug_.stopped = true;
+      debug_.stop_reason = StopReason::kBreakpoint;
+      stop_before(addr);
+      return;
+    }
+  }
+  if (!e.probed && add_probes(addr, e)) {
+    // A probe the block's translation does not call yet: run it anew.
+    stale_translations_.emplace_back(addr, addr + size);
+    stop_before(addr);
+    return;
+  }
+  if (b.fp) {
+    if (!scb_.fpu_accessible()) {
+      if (b.first_fp == 0) {
+        // The FPU is disabled: the instruction raises a UsageFault (NOCP);
+        // a later one in the block has a probe.
+        raise_sync(kExcUsageFault, addr, Scb::kNoCp);
+        trap_to(addr);
+        return;
+      }
+    } else {
+      if (fp_.lazy_pending) lazy_fp_save();
+      if (!fp_.fpca) fp_context_start();
+    }
+  }
+  // The cycles of the block, counted whole as it starts.
+  uint64_t cost = t.cycles;
+  if (addr - kFlashBase < kFlashSize || addr < kFlashSize) {
+    uint32_t stall = art_.fetch(addr & (kFlashSize - 1), size, fallthrough);
+    for (uint32_t lit : t.literal_loads)
+      if (lit - kFlashBase < kFlashSize || lit < kFlashSize)
+        stall += art_.data_read(lit & (kFlashSize - 1));
+    cost += stall;
+    counters_.cpi += stall;
+  }
+  time_.block_addr = addr;
+  time_.block_start_it = time_.first_block ? time_.run_start_it : 0;
+  time_.first_block = false;
+  time_.block_start_cycles = time_.cycles;
+  time_.block_cost = cost;
+  time_.block_accesses = &t.access_offsets;
+  time_.access_index = 0;
+  const uint64_t instructions_before = time_.instructions;
+  time_.cycles += cost;
+  time_.instructions += t.instructions;
+  counters_.cpi += t.cpi_extra;
+  counters_.lsu += t.lsu_extra;
+  counters_.fold += t.folded;
+  core_.prev_end = addr + size;
+  core_.prev_exit = t.exit;
+  core_.prev_ends_in_it = b.ends_in_it;
+  if (b.lowers_sp) observed_.sp_check = true;
+  if (exc_.ipsr) profiler_.count_handler(t.instructions, cost);
+  if (profiler_.active())
+    profiler_.step(uc_, addr, instructions_before, time_.block_start_cycles, exc_.ipsr != 0);
   // Skipping a waiting loop ahead would move a breakpoint inside it later.
   if (!code_mode_.on && debug_.breakpoints.empty() && time_.cycles < time_.deadline)
     idle_step(addr, e);
 }
 
-bool Simulator::Impl::deadline_passed(uint32_t addr, const thumb::BlockInfo& b) {
-  // Stop before the first block that starts at or after the deadline, so a
-  // block that straddles it still runs and every run makes progress. The
-  // stop sends the PC to the trap address: the block does not run, and is
-  // counted again when the run resumes at its start.
-  if (time_.cycles - b.instructions < time_.deadline) return false;
-  // Never stop inside an IT block: a resumed run would lose its conditions.
-  if (reg(UC_ARM_REG_ITSTATE) & 0xF) return false;
-  time_.cycles -= b.instructions;
-  stop_before(addr);
-  return true;
-}
-
 // A stop inside the current block: the block was counted whole at its
-// start, so count only what ran of it.
+// start, so take back what did not run of it.
 void Simulator::Impl::count_partial_block(uint32_t addr) {
   const uint32_t len = addr - time_.block_addr;
   std::vector<uint8_t> code(len);
@@ -109,7 +173,44 @@ void Simulator::Impl::count_partial_block(uint32_t addr) {
     std::memcpy(code.data(), p, len);
   else
     uc_mem_read(uc_, time_.block_addr, code.data(), len);
-  time_.cycles = time_.block_start_cycles + thumb::analyse(code.data(), len).instructions;
+  const timing::BlockTiming ran = timing::analyse(code.data(), len, time_.block_addr);
+  const BlockEntry& whole = block_entry(time_.block_addr, core_.prev_end - time_.block_addr);
+  const uint64_t unrun = time_.block_cost > ran.cycles ? time_.block_cost - ran.cycles : 0;
+  time_.cycles -= std::min<uint64_t>(unrun, time_.cycles - time_.block_start_cycles);
+  time_.instructions -= whole.timing.instructions - ran.instructions;
+  time_.block_cost = ran.cycles;
+  // What ran ends here: the next instruction follows on, inside its IT block
+  // if the stop fell in one.
+  core_.prev_end = addr;
+  core_.prev_exit = timing::Exit::kNone;
+  resume_it_ = thumb::it_after(code.data(), len, time_.block_start_it);
+  core_.prev_ends_in_it = resume_it_ != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Sleep
+
+bool Simulator::Impl::wakes_from_sleep() {
+  // WFI wakes for an exception that would pre-empt were PRIMASK clear; WFE
+  // also for its event flag.
+  if (core_.sleeping_wfe && core_.event_register) return true;
+  const int n = nvic_.highest_pending();
+  return n && nvic_.group_priority(nvic_.priority(n)) < execution_priority(false);
+}
+
+void Simulator::Impl::sleep(const RunLimits& limits) {
+  uint64_t until = std::min(next_device_event(), limits.time_ps);
+  if (limits.realtime || pty_.is_open()) until = std::min(until, now_ps() + 10 * kPsPerMs);
+  if (until == kNever) {
+    halt(reg(UC_ARM_REG_PC), "no progress possible: asleep with nothing to wake the core");
+    return;
+  }
+  if (limits.realtime) realtime_.pace(now_ps());
+  const uint64_t target = cycle_of_time(until);
+  if (target > time_.cycles) {
+    counters_.sleep += target - time_.cycles;
+    time_.cycles = target;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -161,9 +262,56 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   // Devices acted since the last run: a loop seen idle before may not be now.
   idle_.forget();
   const uint32_t pc = reg(UC_ARM_REG_PC);
+  time_.run_start_it = resume_it_;
+  time_.first_block = true;
+  if (resume_it_) {
+    // Resuming inside an IT block: the emulator takes its state from EPSR.
+    // (Unicorn's xPSR write drops the GE flags, and its NZCVQG write the IT
+    // state; GE rarely lives across an IT block.)
+    const uint32_t flags = reg(UC_ARM_REG_XPSR) & 0xF80F0000u;
+    set_reg(UC_ARM_REG_XPSR, flags | kXpsrT | thumb::it_to_xpsr(resume_it_) | exc_.ipsr);
+    resume_it_ = 0;
+  }
+  // A step ends where the emulator reaches the next instruction (also inside
+  // an IT block, and whether its condition held or not), or at the target
+  // of a branch, where the code hook stops it.
+  uint32_t stop_at = kTrapAddress;
+  if (limits.step) {
+    uint16_t hw = 0;
+    uc_mem_read(uc_, pc & ~1u, &hw, 2);
+    stop_at = (pc & ~1u) + (thumb::is_32bit(hw) ? 4 : 2);
+  }
   translated_ = true;
-  const uc_err err = uc_emu_start(uc_, pc | 1, kTrapAddress, 0, 0);
+  const uc_err err = uc_emu_start(uc_, pc | 1, stop_at, 0, 0);
+  for (const auto& [begin, end] : stale_translations_) drop_translations(begin, end);
+  stale_translations_.clear();
 
+  if (err == UC_ERR_OK && trap_.kind == Trap::kNone) {
+    const uint32_t at = reg(UC_ARM_REG_PC) & ~1u;
+    if (limits.step && at == stop_at) {
+      // The emulator keeps the IT state exact at this stop.
+      resume_it_ = thumb::it_from_xpsr(reg(UC_ARM_REG_XPSR));
+      core_.prev_ends_in_it = resume_it_ != 0;
+      debug_.step_done = true;
+      return;
+    }
+    if (at == kTrapAddress) {
+      // The program itself branched to where nothing is (the trap address
+      // is no different): an instruction bus error there.
+      core_.restart();
+      take_fault(kExcBusFault, kTrapAddress, Scb::kIbusErr, 0,
+                 "instruction fetch at " + hex32(kTrapAddress));
+      return;
+    }
+    // The emulator ends a run after WFI, with the PC past it.
+    uint16_t before[2] = {0, 0};
+    uc_mem_read(uc_, at - 4, before, 4);
+    if (before[1] == 0xBF30 || (before[0] == 0xF3AF && before[1] == 0x8003)) {
+      core_.sleeping_wfe = false;
+      core_.sleeping = !wakes_from_sleep();
+    }
+    return;
+  }
   if (err == UC_ERR_OK || trap_.kind != Trap::kNone) {
     if (trap_.kind != Trap::kNone && trap_.kind != Trap::kHalt)
       set_reg(UC_ARM_REG_PC, trap_.pc | 1);
@@ -196,8 +344,10 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
   debug_.stepping = limits.step;
   debug_.run_instructions_seen = 0;
   debug_.run_start_pc = reg(UC_ARM_REG_PC) & ~1u;
+  step_ipsr_ = exc_.ipsr;
   debug_.watch_pending = false;
   debug_.stopped = false;
+  debug_.step_done = false;
   debug_.skip_start_breakpoint = debug_.breakpoints.count(debug_.run_start_pc) > 0;
   if (debug_.flash_changed) {
     debug_.flash_changed = false;
@@ -228,6 +378,14 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
       return r;
     }
     if (code_mode_.on != wants_code_mode()) set_code_mode(wants_code_mode());
+    if (core_.sleeping) {
+      if (!wakes_from_sleep()) {
+        sleep(limits);
+        continue;
+      }
+      core_.sleeping = false;
+      if (core_.sleeping_wfe) core_.event_register = false;
+    }
     take_pending();
     if (observed_.halted) continue;
     // An exception taken first: the breakpoint at the start is met later.
@@ -243,7 +401,8 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
       r.reason = StopReason::kWatchpoint;
       return r;
     }
-    if (limits.step && (debug_.run_instructions_seen > 0 || trap_.kind == Trap::kSyncException)) {
+    if (limits.step && (debug_.run_instructions_seen > 0 || debug_.step_done ||
+                        trap_.kind == Trap::kSyncException)) {
       r.reason = StopReason::kStep;
       return r;
     }

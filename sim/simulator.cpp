@@ -37,7 +37,10 @@ Simulator::Impl::Impl(const std::string& path)
       exti_(*this, syscfg_),
       i2c1_(*this, "I2C1", 31, 32),
       tim5_(*this, "TIM5", true, 50),
-      board_(*this, gpioa_, gpioc_, usart2_) {
+      board_(*this, gpioa_, gpioc_, usart2_),
+      dwt_(*this),
+      itm_(*this),
+      dbgmcu_(*this) {
   for (const ElfSegment& seg : elf_.segments) {
     if (seg.paddr >= kFlashBase && seg.paddr + seg.bytes.size() <= kFlashBase + kFlashSize) {
       std::memcpy(&flash_[seg.paddr - kFlashBase], seg.bytes.data(), seg.bytes.size());
@@ -49,8 +52,9 @@ Simulator::Impl::Impl(const std::string& path)
 
   open_emulator();
 
-  devices_ = {&nvic_,  &scb_,   &systick_, &rcc_,    &flash_if_, &pwr_,  &usart2_, &gpioa_,
-              &gpiob_, &gpioc_, &gpioh_,   &syscfg_, &exti_,     &i2c1_, &tim5_,   &board_};
+  devices_ = {&nvic_,  &scb_,  &systick_, &rcc_,    &flash_if_, &pwr_,  &usart2_,
+              &gpioa_, &gpiob_, &gpioc_,  &gpioh_,   &syscfg_,   &exti_, &i2c1_,
+              &tim5_,  &board_, &dwt_,    &itm_,     &dbgmcu_};
   // Pin levels reach EXTI through the line routing in SYSCFG.
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpioh_})
     g->on_input_change = [this, g](int pin, bool level) { exti_.input(g->port(), pin, level); };
@@ -72,6 +76,33 @@ Simulator::Impl::Impl(const std::string& path)
   map_window(scs_window_);
 
   scb_.current_exception = [this] { return exc_.ipsr; };
+  // The debug units: DEMCR.TRCENA gates them; the DWT counts the core's cycles.
+  scb_.on_trace_changed = [this] { dwt_.trace_changed(); };
+  dwt_.trace_enabled = [this] { return scb_.trace_enabled(); };
+  itm_.trace_enabled = [this] { return scb_.trace_enabled(); };
+  dwt_.counters = &counters_;
+  dwt_.sampled_pc = [this] { return reg(UC_ARM_REG_PC) & ~1u; };
+  itm_.privileged = [this] {
+    return exc_.ipsr != 0 || !(special(UC_ARM_REG_CONTROL) & kControlNPriv);
+  };
+  itm_.on_stimulus = [this](int port, const uint8_t* bytes, std::size_t n) {
+    if (port != 0) return;  // what a probe's SWO viewer shows by default
+    for (std::size_t i = 0; i < n; ++i) {
+      itm_trace_.text.push_back(static_cast<char>(bytes[i]));
+      if (itm_trace_.sink) itm_trace_.sink(bytes[i]);
+    }
+  };
+  // The flash accelerator follows ACR.
+  flash_if_.on_acr = [this](uint32_t acr, uint32_t written) {
+    FlashAccelerator::Config c;
+    c.latency = acr & FlashInterface::kAcrLatencyMask;
+    c.prefetch = acr & FlashInterface::kAcrPrften;
+    c.icache = acr & FlashInterface::kAcrIcen;
+    c.dcache = acr & FlashInterface::kAcrDcen;
+    art_.configure(c);
+    if (written & FlashInterface::kAcrIcrst) art_.reset_icache();
+    if (written & FlashInterface::kAcrDcrst) art_.reset_dcache();
+  };
   scb_.system_reset = [this] {
     report("system reset requested through AIRCR.SYSRESETREQ");
     trap_.kind = Trap::kHalt;  // handled as a reset after the run
@@ -99,11 +130,15 @@ void Simulator::Impl::reset(bool power_on) {
   clocks_ = rcc_.tree();
   for (Device* d : devices_) d->clocks_changed();
   exc_.ipsr = 0;
+  art_.reset();
+  core_ = CoreTiming{};
+  fp_ = FpContext{};
+  resume_it_ = 0;
   // The core takes SP and PC from the vector table at address 0 (VTOR = 0).
   uint32_t sp = 0, pc = 0;
   read_mem32(0, sp);
   read_mem32(4, pc);
-  set_reg(UC_ARM_REG_CONTROL, 0);
+  write_control(0);
   set_reg(UC_ARM_REG_PRIMASK, 0);
   set_reg(UC_ARM_REG_BASEPRI, 0);
   set_reg(UC_ARM_REG_MSP, sp & ~3u);
@@ -137,7 +172,7 @@ void Simulator::on_semihost(std::function<void(const std::string&)> sink) {
   impl_->semihosting_.on_output(std::move(sink));
 }
 uint64_t Simulator::time_ns() const { return impl_->now_ps() / kPsPerNs; }
-uint64_t Simulator::instructions() const { return impl_->time_.cycles; }
+uint64_t Simulator::instructions() const { return impl_->time_.instructions; }
 uint32_t Simulator::hclk_hz() const { return impl_->clocks_.hclk_hz; }
 uint32_t Simulator::pc() const {
   return impl_->observed_.halted ? impl_->observed_.halt_pc : (impl_->reg(UC_ARM_REG_PC) & ~1u);

@@ -123,13 +123,14 @@ class Simulator {
 
   // ---- profiling ----
   // Counts the calls of a function (mangled or demangled name) and the
-  // instructions of each, callees included and interrupt handlers excluded.
-  // False when the ELF has no such function.
+  // instructions and HCLK cycles of each, callees included and interrupt
+  // handlers excluded. False when the ELF has no such function.
   bool profile(const std::string& function);
   struct ProfileEntry {
     std::string function;
     uint64_t calls = 0;
-    uint64_t min = 0, median = 0, max = 0;  // instructions per call
+    uint64_t min = 0, median = 0, max = 0;                       // instructions per call
+    uint64_t cycles_min = 0, cycles_median = 0, cycles_max = 0;  // cycles per call
   };
   std::vector<ProfileEntry> profile_results() const;
 

@@ -53,7 +53,10 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
                       {"calls", p.calls},
                       {"min", p.min},
                       {"median", p.median},
-                      {"max", p.max}});
+                      {"max", p.max},
+                      {"cycles_min", p.cycles_min},
+                      {"cycles_median", p.cycles_median},
+                      {"cycles_max", p.cycles_max}});
     j["profile"] = prof;
   }
   return j;

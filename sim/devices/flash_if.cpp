@@ -58,7 +58,10 @@ void FlashInterface::reset() {
   check_latency();
 }
 
-void FlashInterface::write_acr(uint32_t, uint32_t) { check_latency(); }
+void FlashInterface::write_acr(uint32_t, uint32_t written) {
+  check_latency();
+  if (on_acr) on_acr(bank_.at(kAcr), written);
+}
 
 void FlashInterface::write_keyr(uint32_t, uint32_t written) {
   uint32_t& cr = bank_.at(kCr);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -23,7 +24,16 @@ class FlashInterface : public Device {
   static constexpr uint32_t kKey1 = 0x45670123, kKey2 = 0xCDEF89AB;
   static constexpr uint32_t kOptKey1 = 0x08192A3B, kOptKey2 = 0x4C5D6E7F;
 
+  // ACR bits.
+  static constexpr uint32_t kAcrLatencyMask = 0xF, kAcrPrften = 1u << 8, kAcrIcen = 1u << 9,
+                            kAcrDcen = 1u << 10, kAcrIcrst = 1u << 11, kAcrDcrst = 1u << 12;
+
   explicit FlashInterface(Soc& soc);
+
+  // Wiring to the flash accelerator: ACR as stored, and the bits a write
+  // carried (ICRST and DCRST act once and are not stored).
+  std::function<void(uint32_t acr, uint32_t written)> on_acr;
+  uint32_t acr() const { return bank_.at(kAcr); }
 
   void reset() override;
   uint32_t read(uint32_t offset, unsigned size) override { return bank_.read(offset, size); }

@@ -7,7 +7,7 @@ namespace f411 {
 
 namespace {
 constexpr uint32_t kIctr = 0x004, kActlr = 0x008, kStir = 0xF00;
-constexpr uint32_t kFpccr = 0xF34, kFpcar = 0xF38, kFpdscr = 0xF3C, kMvfr0 = 0xF40,
+constexpr uint32_t kMvfr0 = 0xF40,
                    kMvfr1 = 0xF44;
 
 // ICSR
@@ -74,7 +74,9 @@ const Scb::Table& Scb::table() {
       {"ID_ISAR2", 0xD68, 0x21112231, 0, 0, nullptr, nullptr, false},
       {"CPACR", kCpacr, 0, 0x00F00000, 0, nullptr, nullptr, false},
       {"STIR", kStir, 0, 0, 0, nullptr, &S::write_stir, false},
-      {"FPCCR", kFpccr, 0xC0000000, 0xC0000000, 0, nullptr, nullptr, false},
+      // ASPEN, LSPEN and the lazy-stacking state (LSPACT, USER, THREAD and
+      // the fault-ready bits), which software may also write.
+      {"FPCCR", kFpccr, 0xC0000000, 0xC000017B, 0, nullptr, nullptr, false},
       {"FPCAR", kFpcar, 0, 0xFFFFFFF8, 0, nullptr, nullptr, false},
       {"FPDSCR", kFpdscr, 0, 0x07C00000, 0, nullptr, nullptr, false},
       {"MVFR0", kMvfr0, 0x10110021, 0, 0, nullptr, nullptr, false},

@@ -41,6 +41,18 @@ class Scb : public Device {
   // DEMCR.TRCENA: the DWT and ITM work only while it is set.
   bool trace_enabled() const { return bank_.at(kDemcr) & kDemcrTrcEna; }
 
+  // The floating-point context control, as the core updates it.
+  uint32_t fpccr() const { return bank_.at(kFpccr); }
+  void set_fpccr(uint32_t v) { bank_.at(kFpccr) = v; }
+  uint32_t fpcar() const { return bank_.at(kFpcar); }
+  void set_fpcar(uint32_t v) { bank_.at(kFpcar) = v & ~7u; }
+  uint32_t fpdscr() const { return bank_.at(kFpdscr); }
+  static constexpr uint32_t kFpccrLspact = 1u << 0, kFpccrUser = 1u << 1,
+                            kFpccrThread = 1u << 3, kFpccrHfrdy = 1u << 4,
+                            kFpccrMmrdy = 1u << 5, kFpccrBfrdy = 1u << 6,
+                            kFpccrMonrdy = 1u << 8, kFpccrLspen = 1u << 30,
+                            kFpccrAspen = 1u << 31;
+
   // Fault status recording by the core.
   void add_cfsr(uint32_t bits) { bank_.at(kCfsr) |= bits; }
   void add_hfsr(uint32_t bits) { bank_.at(kHfsr) |= bits; }
@@ -67,7 +79,8 @@ class Scb : public Device {
                             kScr = 0xD10, kCcr = 0xD14, kShpr1 = 0xD18, kShpr2 = 0xD1C,
                             kShpr3 = 0xD20, kShcsr = 0xD24, kCfsr = 0xD28, kHfsr = 0xD2C,
                             kMmfar = 0xD34, kBfar = 0xD38, kCpacr = 0xD88, kDhcsr = 0xDF0,
-                            kDcrsr = 0xDF4, kDcrdr = 0xDF8, kDemcr = 0xDFC;
+                            kDcrsr = 0xDF4, kDcrdr = 0xDF8, kDemcr = 0xDFC, kFpccr = 0xF34,
+                            kFpcar = 0xF38, kFpdscr = 0xF3C;
 
  private:
   uint32_t read_icsr(uint32_t stored);
