@@ -165,13 +165,10 @@ struct Simulator::Impl final : Soc {
   bool may_stop_before_block() const { return !core_.prev_ends_in_it; }
   // Counts only what ran of the current block, up to addr.
   void count_partial_block(uint32_t addr);
-  // Marks the start of a device access by the current block's instructions.
-  void begin_access() {
-    const std::vector<uint16_t>& o = *time_.block_accesses;
-    if (o.empty()) return;
-    const std::size_t k = std::min<std::size_t>(time_.access_index++, o.size() - 1);
-    time_.access_cycles = time_.block_start_cycles + o[k];
-  }
+  // Marks the start of a device access by the current block's instructions:
+  // the first access still to come whose address registers point at
+  // peripherals (others reach memory), at its cycle in the block.
+  void begin_access();
   void end_access() { time_.access_cycles = kNever; }
   // Time passes with the core asleep (WFI, WFE) until the next event.
   void sleep(const RunLimits& limits);
@@ -396,6 +393,7 @@ struct Simulator::Impl final : Soc {
     uint64_t instructions = 0;        // executed since power-on
     // Device accesses of the current block, timed by the cycle model.
     const std::vector<uint16_t>* block_accesses = &kNoAccesses;
+    const std::vector<uint16_t>* block_access_registers = &kNoAccesses;
     std::size_t access_index = 0;
     uint64_t access_cycles = kNever;
     static inline const std::vector<uint16_t> kNoAccesses{};

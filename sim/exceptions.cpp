@@ -235,6 +235,7 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
 void Simulator::Impl::charge_exception_cycles(uint64_t n) {
   time_.cycles += n;
   counters_.exc += n;
+  profiler_.count_handler(0, n);  // exception overhead is the handler's time
 }
 
 void Simulator::Impl::lazy_fp_save() {
@@ -251,6 +252,7 @@ void Simulator::Impl::lazy_fp_save() {
   scb_.set_fpccr(scb_.fpccr() & ~Scb::kFpccrLspact);
   time_.cycles += kFpStateCycles;
   counters_.lsu += kFpStateCycles;
+  profiler_.count_handler(0, kFpStateCycles);
 }
 
 void Simulator::Impl::fp_context_start() {

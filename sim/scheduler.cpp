@@ -73,10 +73,11 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   const timing::BlockTiming& t = e.timing;
   // The last block's exit was a taken branch: its refill belongs to it.
   const bool fallthrough = addr == core_.prev_end;
+  uint32_t refill = 0;
   if (core_.prev_exit != timing::Exit::kNone && !fallthrough) {
-    const uint32_t p = timing::refill(core_.prev_exit, t.landing_refill);
-    time_.cycles += p;
-    counters_.cpi += p;
+    refill = timing::refill(core_.prev_exit, t.landing_refill);
+    time_.cycles += refill;
+    counters_.cpi += refill;
   }
   core_.prev_exit = timing::Exit::kNone;
   if (exc_.masked_pending) {
@@ -145,6 +146,7 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   time_.block_start_cycles = time_.cycles;
   time_.block_cost = cost;
   time_.block_accesses = &t.access_offsets;
+  time_.block_access_registers = &t.access_registers;
   time_.access_index = 0;
   const uint64_t instructions_before = time_.instructions;
   time_.cycles += cost;
@@ -156,7 +158,7 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   core_.prev_exit = t.exit;
   core_.prev_ends_in_it = b.ends_in_it;
   if (b.lowers_sp) observed_.sp_check = true;
-  if (exc_.ipsr) profiler_.count_handler(t.instructions, cost);
+  if (exc_.ipsr) profiler_.count_handler(t.instructions, cost + refill);
   if (profiler_.active())
     profiler_.step(uc_, addr, instructions_before, time_.block_start_cycles, exc_.ipsr != 0);
   // Skipping a waiting loop ahead would move a breakpoint inside it later.
@@ -185,6 +187,29 @@ void Simulator::Impl::count_partial_block(uint32_t addr) {
   core_.prev_exit = timing::Exit::kNone;
   resume_it_ = thumb::it_after(code.data(), len, time_.block_start_it);
   core_.prev_ends_in_it = resume_it_ != 0;
+}
+
+void Simulator::Impl::begin_access() {
+  static constexpr int kRegIds[15] = {
+      UC_ARM_REG_R0, UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,  UC_ARM_REG_R4,
+      UC_ARM_REG_R5, UC_ARM_REG_R6, UC_ARM_REG_R7,  UC_ARM_REG_R8,  UC_ARM_REG_R9,
+      UC_ARM_REG_R10, UC_ARM_REG_R11, UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR};
+  const std::vector<uint16_t>& offsets = *time_.block_accesses;
+  const std::vector<uint16_t>& regs = *time_.block_access_registers;
+  if (offsets.empty()) return;
+  std::size_t k = time_.access_index;
+  for (std::size_t i = k; i < regs.size(); ++i) {
+    bool device = false;
+    for (int r = 0; r < 15 && !device; ++r)
+      if ((regs[i] >> r) & 1) device = reg(kRegIds[r]) >= kPeriphBase;
+    if (device) {
+      k = i;
+      break;
+    }
+  }
+  k = std::min(k, offsets.size() - 1);
+  time_.access_index = k + 1;
+  time_.access_cycles = time_.block_start_cycles + offsets[k];
 }
 
 // ---------------------------------------------------------------------------

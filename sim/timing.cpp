@@ -361,7 +361,10 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
     uint32_t cycles = op.cycles;
     if (op.it) cycles = have_prev && prev_narrow ? 0 : 1;
     if (op.kind != Kind::kPlain && op.kind != Kind::kTable && have_prev) {
-      const bool depends = (prev.writes & op.address) != 0;
+      // The stack pointer a PUSH, POP or other SP-based access writes back
+      // reaches the next address without a stall (push; pop).
+      const uint16_t writeback = prev.address == bit(kSp) ? bit(kSp) : 0;
+      const bool depends = (prev.writes & ~writeback & op.address) != 0;
       if (op.kind == Kind::kLoad && !depends &&
           (prev.kind == Kind::kLoad || prev.kind == Kind::kStoreImm))
         cycles = 1;
@@ -369,7 +372,11 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
     }
 
     if (op.kind != Kind::kPlain) {
-      t.access_offsets.push_back(static_cast<uint16_t>(std::min<uint32_t>(t.cycles, 0xFFFF)));
+      // Literal pools and the stack are memory, never a device register.
+      if (!op.literal && op.address != bit(kSp)) {
+        t.access_offsets.push_back(static_cast<uint16_t>(std::min<uint32_t>(t.cycles, 0xFFFF)));
+        t.access_registers.push_back(op.address);
+      }
       t.lsu_extra += cycles - 1;
     } else if (cycles > 1) {
       t.cpi_extra += cycles - 1;

@@ -37,9 +37,12 @@ struct BlockTiming {
   // DWT counter contributions of one pass: cycles beyond the first of
   // non-load/store multi-cycle instructions, of loads/stores, and folded ITs.
   uint32_t cpi_extra = 0, lsu_extra = 0, folded = 0;
-  // Cycles spent in the block before each load/store instruction starts, in
-  // program order (TBB/TBH included: they read their table).
+  // Cycles spent in the block before each load/store instruction that may
+  // reach a device starts, in program order (TBB/TBH included: they read
+  // their table; literal loads and SP-based accesses left out).
   std::vector<uint16_t> access_offsets;
+  // And the core registers forming each one's address (bit n: rn).
+  std::vector<uint16_t> access_registers;
   std::vector<DivideSite> divides;
   // Addresses of PC-relative literal loads (LDR/LDRB/LDRH/LDRSB/LDRSH/LDRD/VLDR
   // [pc, #imm], LDR pc too): Align(PC, 4) + imm.

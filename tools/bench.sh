@@ -1,6 +1,6 @@
 #!/bin/sh
 # Measures the simulator's speed and the firmware's flash, RAM, arena, stack,
-# instructions per inference and start-up time; prints them, writes the
+# instructions and cycles per inference and start-up time; prints them, writes the
 # summary table docs/figures.md and copies it into README.md between the
 # figures markers.
 #   tools/bench.sh   (from the repository root, after make fw host; BUILD=DIR)
@@ -48,12 +48,15 @@ echo "== idle load: main polls a tick counter, SysTick every 1 ms at 84 MHz"
 run_load "$FW/tests/target/bench_tick.elf" 20 "$BUILD/bench_idle.txt"
 echo "== compute load: no idle time to skip, SysTick every 1 ms at 84 MHz"
 run_load "$FW/tests/target/bench_compute.elf" 5 "$BUILD/bench_compute.txt"
+echo "== the firmware: an inference and a console line every 100 ms, waiting loops skipped ahead"
+run_load "$FW/firmware.elf" 5 "$BUILD/bench_fw.txt"
 echo "== the firmware under a debugger: a breakpoint set (Error_Handler, never reached)"
 run_load "$FW/firmware.elf" 5 "$BUILD/bench_debug.txt" Error_Handler
 speed_idle=$(speed_in "$BUILD/bench_idle.txt")
 speed_compute=$(speed_in "$BUILD/bench_compute.txt")
+speed_fw=$(speed_in "$BUILD/bench_fw.txt")
 speed_debug=$(speed_in "$BUILD/bench_debug.txt")
-[ -n "$speed_idle" ] && [ -n "$speed_compute" ] && [ -n "$speed_debug" ] ||
+[ -n "$speed_idle" ] && [ -n "$speed_compute" ] && [ -n "$speed_fw" ] && [ -n "$speed_debug" ] ||
   die "f411sim-bench reported no speed"
 
 echo "== HAL layer flash size"
@@ -116,17 +119,24 @@ printf "heap break:           0x%08x after 10 s\n" "$heap_end"
 "$HOST/f411sim" "$FW/firmware.elf" --quiet --time 3s \
   --profile 'tflite::MicroInterpreter::Invoke()' >"$BUILD/bench_profile.txt" 2>&1 ||
   die "firmware.elf did not run 3 s in f411sim: $(head -n 1 "$BUILD/bench_profile.txt")"
-sed -n 's/^f411sim: profile tflite::MicroInterpreter::Invoke(): /instructions per Invoke: /p' \
-  "$BUILD/bench_profile.txt"
-invoke=$(sed -n 's/^f411sim: profile tflite::MicroInterpreter::Invoke(): .* median \([0-9]*\) .*/\1/p' \
-  "$BUILD/bench_profile.txt")
-[ -n "$invoke" ] || die "no Invoke() profile in $BUILD/bench_profile.txt"
+invoke_line=$(grep '^f411sim: profile tflite::MicroInterpreter::Invoke(): ' "$BUILD/bench_profile.txt") ||
+  die "no Invoke() profile in $BUILD/bench_profile.txt"
+# "...: N calls, instructions per call min A median B max C; cycles per call min D median E max F"
+echo "Invoke():             ${invoke_line#*Invoke(): }"
+invoke=$(echo "$invoke_line" | sed -n 's/.*instructions per call min [0-9]* median \([0-9]*\) .*/\1/p')
+invoke_cycles=$(echo "$invoke_line" | sed -n 's/.*cycles per call min [0-9]* median \([0-9]*\) .*/\1/p')
+[ -n "$invoke" ] && [ -n "$invoke_cycles" ] ||
+  die "the Invoke() profile lacks a median: $invoke_line"
+invoke_us=$(awk -v c="$invoke_cycles" 'BEGIN { printf "%.1f", c / 84 }')
+echo "Invoke() median:      $invoke_cycles cycles = $invoke_us us at HCLK 84 MHz"
 
 "$HOST/f411sim" "$FW/firmware.elf" --quiet --time 50ms --console-log "$BUILD/bench_fw_console.log" \
   >/dev/null || die "firmware.elf did not run 50 ms in f411sim"
+# The log's first line is "T_NS 0xHH": the first byte's stop bit ended T_NS ns after reset.
 first_byte=$(awk 'NR == 1 { printf "%.3f", $1 / 1e6 }' "$BUILD/bench_fw_console.log")
+first_byte_us=$(awk 'NR == 1 { printf "%.1f", $1 / 1e3 }' "$BUILD/bench_fw_console.log")
 [ -n "$first_byte" ] || die "the firmware sent no console byte within 50 ms"
-echo "first console byte:   $first_byte ms after reset"
+echo "first console byte:   $first_byte ms ($first_byte_us us) after reset"
 
 # The summary, as docs/figures.md and in the README.
 kib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
@@ -137,10 +147,12 @@ cat >"$TABLE.tmp" <<TABLE_END
 | static RAM (data + bss) | $(thousands "$ram") bytes ($(kib "$ram") KB) | 128 KB of RAM; about 15 KB for the vendor build |
 | arena_used_bytes | $(thousands "$arena") bytes | the 2,048-byte arena |
 | instructions per Invoke (median) | $(thousands "$invoke") | aim ≤ 2,000; 321 multiply-adds are the floor |
+| cycles per Invoke (median) | $(thousands "$invoke_cycles") | $invoke_us µs at HCLK 84 MHz |
 | stack high-water (after 10 s) | $(thousands "$stack") bytes | 1 KB stack reserve |
-| time to first console byte | $first_byte ms after reset | — |
+| time to first console byte | $first_byte ms ($(thousands "${first_byte_us%.*}").${first_byte_us#*.} µs) after reset | — |
 | simulator speed, idle load | $speed_idle × real time | aim ≥ 5× |
-| simulator speed, compute load | $speed_compute × real time | 1× is real time |
+| simulator speed, compute load | $speed_compute × real time | aim: no slower than 2.5× (1× is real time) |
+| simulator speed, the firmware | $speed_fw × real time (simulated s per wall s) | aim ≥ 50× |
 | simulator speed, firmware with a breakpoint set | $speed_debug × real time | 1× is real time; no waiting loop skipped ahead |
 TABLE_END
 mv "$TABLE.tmp" "$TABLE"

@@ -123,7 +123,9 @@ TEST(BlockTiming, CostsOneInstruction) {
     EXPECT_EQ(t.exit, c.exit) << c.what;
     EXPECT_EQ(t.lsu_extra, c.memory ? c.cycles - 1 : 0) << c.what;
     EXPECT_EQ(t.cpi_extra, c.memory ? 0 : c.cycles - 1) << c.what;
-    EXPECT_EQ(t.access_offsets, c.memory ? std::vector<uint16_t>{0} : std::vector<uint16_t>{})
+    // Only accesses that may reach a device are timed (not literals, not SP).
+    EXPECT_TRUE(t.access_offsets.empty() ||
+                (c.memory && t.access_offsets == std::vector<uint16_t>{0}))
         << c.what;
     EXPECT_EQ(t.size, c.halfwords.size() * 2) << c.what;
   }
@@ -203,7 +205,7 @@ TEST(BlockTiming, ListsAccessesDividesAndCounterShares) {
       0x20000100);
   EXPECT_EQ(t.instructions, 8u);
   EXPECT_EQ(t.cycles, 28u);
-  EXPECT_EQ(t.access_offsets, (std::vector<uint16_t>{1, 17, 22, 25}));
+  EXPECT_EQ(t.access_offsets, (std::vector<uint16_t>{1, 17, 22}));  // not the push
   ASSERT_EQ(t.divides.size(), 2u);
   EXPECT_EQ(t.divides[0].address, 0x2000010Au);
   EXPECT_EQ(t.divides[0].rn, 1);
@@ -234,7 +236,23 @@ TEST(BlockTiming, ComputesLiteralAddressesFromTheAlignedPc) {
       kFlash + 0x102);
   EXPECT_EQ(t.literal_loads, (std::vector<uint32_t>{kFlash + 0x10C, kFlash + 0x10C, kFlash + 0x104,
                                                     kFlash + 0x120, kFlash + 0x117}));
-  EXPECT_EQ(t.access_offsets.size(), 6u);
+  // Of the six, only ldr r1,[r2] may reach a device.
+  EXPECT_EQ(t.access_offsets, (std::vector<uint16_t>{11}));
+}
+
+TEST(BlockTiming, TimesOnlyAccessesThatMayReachADevice) {
+  const struct {
+    const char* what;
+    std::vector<uint16_t> halfwords;
+    bool timed;
+  } cases[] = {
+      {"ldr r0,[pc,#4]", {0x4801}, false},     {"ldr r0,[sp,#4]", {0x9801}, false},
+      {"push {r4,lr}", {0xB510}, false},       {"pop {r4,pc}", {0xBD10}, false},
+      {"ldr r0,[r1]", {0x6808}, true},         {"str r0,[r1,#4]", {0x6048}, true},
+      {"ldmia r0!,{r1,r2}", {0xC806}, true},   {"ldrb.w r0,[r1,#1]", {0xF891, 0x0001}, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(block(c.halfwords).access_offsets.size(), c.timed ? 1u : 0u) << c.what;
 }
 
 TEST(BlockTiming, LandingRefillDependsOnWidthAndAlignment) {

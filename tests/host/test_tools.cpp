@@ -387,6 +387,25 @@ TEST(Pty, CarriesTheConsoleBothWays) {
 uint64_t count_loop_instructions(uint64_t n) { return 3 * n + 4; }
 uint64_t count_loop_twice_instructions(uint64_t n) { return 6 * n + 14; }
 
+// Cycles per call at the reset clock (flash LATENCY 0, no wait states): one
+// per instruction, plus a refill P of 1 to 3 per taken branch, plus 2 each for
+// push {r4, lr} and pop {r4, pc} (1 + N, N = 2).
+struct CycleRange {
+  uint64_t low, high;
+};
+CycleRange cycle_range(uint64_t instructions, uint64_t multi_cycle_extra, uint64_t taken) {
+  return {instructions + multi_cycle_extra + taken, instructions + multi_cycle_extra + 3 * taken};
+}
+// count_loop(n) takes n branches (n - 1 bne back, bx lr), or cbz and bx lr for n = 0.
+uint64_t count_loop_taken(uint64_t n) { return n ? n : 2; }
+CycleRange count_loop_cycles(uint64_t n) {
+  return cycle_range(count_loop_instructions(n), 0, count_loop_taken(n));
+}
+// count_loop_twice(n): its two bl and pop {r4, pc}, with the branches of the two calls.
+CycleRange count_loop_twice_cycles(uint64_t n) {
+  return cycle_range(count_loop_twice_instructions(n), 4, 3 + 2 * count_loop_taken(n));
+}
+
 struct Expected {
   uint64_t calls, min, median, max;
 };
@@ -395,6 +414,21 @@ Expected summary(std::vector<uint64_t> counts) {
   std::sort(counts.begin(), counts.end());
   EXPECT_EQ(counts.size() % 2, 1u) << "an odd number of calls has one middle";
   return {counts.size(), counts.front(), counts[counts.size() / 2], counts.back()};
+}
+
+// With every call's cycles between its low and high bound, the k-th smallest
+// cycle count lies between the k-th smallest low and the k-th smallest high
+// bound: so min, median and max lie between those of the bounds.
+struct ExpectedCycles {
+  Expected low, high;
+};
+ExpectedCycles cycle_summary(const std::vector<CycleRange>& ranges) {
+  std::vector<uint64_t> low, high;
+  for (const CycleRange& r : ranges) {
+    low.push_back(r.low);
+    high.push_back(r.high);
+  }
+  return {summary(low), summary(high)};
 }
 
 // The arguments main passes, as the image holds them.
@@ -408,8 +442,12 @@ std::vector<uint32_t> profile_args(f411::Simulator& sim) {
 
 class Profile : public testing::TestWithParam<const char*> {};
 
-TEST_P(Profile, CountsCallsAndInstructionsExactlyWithoutHandlers) {
+TEST_P(Profile, CountsCallsInstructionsAndCyclesWithoutHandlers) {
   const std::string name = GetParam();
+  // Without SysTick no exception interrupts a call, so every cycle of a call
+  // is its own and the high bounds hold as well; with SysTick only the low
+  // ones are certain.
+  const bool interrupted = name != "profile_calls";
   f411::Simulator sim(image(name));
   ASSERT_TRUE(sim.profile("count_loop"));
   ASSERT_FALSE(sim.profile("no_such_function"));
@@ -421,11 +459,17 @@ TEST_P(Profile, CountsCallsAndInstructionsExactlyWithoutHandlers) {
   // main calls count_loop(n) and count_loop_twice(n) once per argument, so
   // count_loop runs three times per argument.
   std::vector<uint64_t> loop, twice;
+  std::vector<CycleRange> loop_cycles, twice_cycles;
   for (const uint32_t n : args) {
-    for (int i = 0; i < 3; ++i) loop.push_back(count_loop_instructions(n));
+    for (int i = 0; i < 3; ++i) {
+      loop.push_back(count_loop_instructions(n));
+      loop_cycles.push_back(count_loop_cycles(n));
+    }
     twice.push_back(count_loop_twice_instructions(n));
+    twice_cycles.push_back(count_loop_twice_cycles(n));
   }
   const Expected want[] = {summary(loop), summary(twice)};
+  const ExpectedCycles want_cycles[] = {cycle_summary(loop_cycles), cycle_summary(twice_cycles)};
   const char* const functions[] = {"count_loop", "count_loop_twice"};
 
   const std::string dir = temp_dir();
@@ -439,7 +483,7 @@ TEST_P(Profile, CountsCallsAndInstructionsExactlyWithoutHandlers) {
   ASSERT_EQ(profile.size(), 2u) << profile.dump();
   static const std::regex line_re(
       "f411sim: profile ([a-z_]+): ([0-9]+) calls, instructions per call min ([0-9]+) median "
-      "([0-9]+) max ([0-9]+)");
+      "([0-9]+) max ([0-9]+); cycles per call min ([0-9]+) median ([0-9]+) max ([0-9]+)");
   std::vector<std::smatch> printed;
   const std::vector<std::string> err_lines = lines_of(r.err);
   for (const std::string& line : err_lines) {
@@ -448,6 +492,7 @@ TEST_P(Profile, CountsCallsAndInstructionsExactlyWithoutHandlers) {
   }
   ASSERT_EQ(printed.size(), 2u) << r.err;
 
+  const char* const cycle_keys[] = {"cycles_min", "cycles_median", "cycles_max"};
   for (int f = 0; f < 2; ++f) {
     SCOPED_TRACE(functions[f]);
     const json& p = profile.at(f);
@@ -463,6 +508,20 @@ TEST_P(Profile, CountsCallsAndInstructionsExactlyWithoutHandlers) {
     EXPECT_EQ(std::stoull(m[3]), want[f].min);
     EXPECT_EQ(std::stoull(m[4]), want[f].median);
     EXPECT_EQ(std::stoull(m[5]), want[f].max);
+
+    const uint64_t low[] = {want_cycles[f].low.min, want_cycles[f].low.median,
+                            want_cycles[f].low.max};
+    const uint64_t high[] = {want_cycles[f].high.min, want_cycles[f].high.median,
+                             want_cycles[f].high.max};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(cycle_keys[k]);
+      const uint64_t cycles = p.at(cycle_keys[k]).get<uint64_t>();
+      EXPECT_EQ(std::stoull(m[6 + k]), cycles) << "the printed line and the state agree";
+      EXPECT_GE(cycles, low[k]);
+      if (!interrupted) {
+        EXPECT_LE(cycles, high[k]);
+      }
+    }
   }
 
   // The library counts the same.
@@ -473,9 +532,13 @@ TEST_P(Profile, CountsCallsAndInstructionsExactlyWithoutHandlers) {
   EXPECT_EQ(results[0].min, want[0].min);
   EXPECT_EQ(results[0].median, want[0].median);
   EXPECT_EQ(results[0].max, want[0].max);
+  const json& loop_state = profile.at(0);
+  EXPECT_EQ(results[0].cycles_min, loop_state.at("cycles_min").get<uint64_t>());
+  EXPECT_EQ(results[0].cycles_median, loop_state.at("cycles_median").get<uint64_t>());
+  EXPECT_EQ(results[0].cycles_max, loop_state.at("cycles_max").get<uint64_t>());
 
   const uint32_t ticks = symbol(state, "ms_ticks");
-  if (name == "profile_calls") {
+  if (!interrupted) {
     EXPECT_EQ(ticks, 0u);
   } else {
     // SysTick fires every 1000 cycles and an instruction takes at least one

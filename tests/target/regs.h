@@ -22,6 +22,36 @@
 #define HFSR_FORCED (1u << 30)
 #define CPACR_CP10_CP11_FULL (0xFu << 20)
 
+// Debug: DEMCR.TRCENA powers the DWT and ITM.
+#define DEMCR REG32(0xE000EDFC)
+#define DEMCR_TRCENA (1u << 24)
+
+// DWT: the cycle counter and the 8-bit event counters.
+#define DWT_CTRL REG32(0xE0001000)
+#define DWT_CYCCNT REG32(0xE0001004)
+#define DWT_CPICNT REG32(0xE0001008)
+#define DWT_EXCCNT REG32(0xE000100C)
+#define DWT_SLEEPCNT REG32(0xE0001010)
+#define DWT_LSUCNT REG32(0xE0001014)
+#define DWT_FOLDCNT REG32(0xE0001018)
+#define DWT_CTRL_CYCCNTENA (1u << 0)
+#define DWT_CTRL_CPIEVTENA (1u << 17)
+#define DWT_CTRL_EXCEVTENA (1u << 18)
+#define DWT_CTRL_SLEEPEVTENA (1u << 19)
+#define DWT_CTRL_LSUEVTENA (1u << 20)
+#define DWT_CTRL_FOLDEVTENA (1u << 21)
+
+// ITM: 32 stimulus ports; a port reads 1 when it can take a write.
+#define ITM_STIM(n) REG32(0xE0000000u + 4u * (n))
+#define ITM_STIM8(n) (*(volatile uint8_t*)(0xE0000000u + 4u * (n)))
+#define ITM_TER REG32(0xE0000E00)
+#define ITM_TPR REG32(0xE0000E40)
+#define ITM_TCR REG32(0xE0000E80)
+#define ITM_LAR REG32(0xE0000FB0)
+#define ITM_LAR_UNLOCK 0xC5ACCE55u
+#define ITM_STIM_READY (1u << 0)
+#define ITM_TCR_ITMENA (1u << 0)
+
 // NVIC: interrupt set-enable, 32 interrupts per register.
 #define NVIC_ISER(n) REG32(0xE000E100u + 4u * (n))
 #define NVIC_BIT(irq) (1u << ((irq) % 32))
@@ -89,6 +119,8 @@
 #define FLASH_ACR_PRFTEN (1u << 8)
 #define FLASH_ACR_ICEN (1u << 9)
 #define FLASH_ACR_DCEN (1u << 10)
+#define FLASH_ACR_ICRST (1u << 11)  // empties the instruction cache while ICEN is 0
+#define FLASH_ACR_DCRST (1u << 12)  // empties the data cache while DCEN is 0
 
 // PWR
 #define PWR_CR REG32(0x40007000u)
