@@ -275,6 +275,7 @@ struct Simulator::Impl final : Soc {
     timing::BlockTiming timing;
     uint32_t idle_misses = 0;  // passes seen changing (backs off the watch)
     bool probed = false;       // its probes are in place
+    std::vector<uint8_t> code;  // code in SRAM: the bytes the facts are of
   };
   BlockEntry& block_entry(uint32_t addr, uint32_t size);
   // Probes: code hooks on single instructions whose execution needs the
@@ -292,6 +293,7 @@ struct Simulator::Impl final : Soc {
     int8_t control_reg = -1;  // the previous instruction read CONTROL into this register
   };
   std::unordered_map<uint32_t, Probe> probes_;
+  bool fpu_accessible_ = false;  // CPACR as the probes were placed
   std::vector<std::pair<uint32_t, uint32_t>> stale_translations_;  // dropped after the run
   void trap_to(uint32_t resume_pc) {
     trap_.pc = resume_pc;
@@ -390,6 +392,8 @@ struct Simulator::Impl final : Soc {
     uint8_t block_start_it = 0;       // the IT state it started with
     uint8_t run_start_it = 0;         // that of the run's first block
     bool first_block = false;
+    uint32_t run_to = 0;              // the next run ends before this address (0: no)
+    uint32_t run_to_from = 0;         // when it starts at this one
     uint64_t instructions = 0;        // executed since power-on
     // Device accesses of the current block, timed by the cycle model.
     const std::vector<uint16_t>* block_accesses = &kNoAccesses;

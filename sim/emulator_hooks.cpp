@@ -245,16 +245,19 @@ Simulator::Impl::BlockEntry& Simulator::Impl::block_entry(uint32_t addr, uint32_
     e = &flash_blocks_[(addr & (kFlashSize - 1)) / 2];
   } else {
     e = &other_blocks_[addr];
-    // Code in RAM may change between passes: analyse it afresh every time.
-    if (addr - kSramBase < kSramSize) e->info.size = 0;
   }
-  if (e->info.size == size) return *e;
-  std::vector<uint8_t> code(size);
   const uint8_t* p = host_pointer(addr, size);
+  const bool in_sram = addr - kSramBase < kSramSize;
+  // Code in RAM may change between passes: its facts hold while its bytes do.
+  if (e->info.size == size &&
+      (!in_sram || (p && std::memcmp(e->code.data(), p, size) == 0)))
+    return *e;
+  std::vector<uint8_t> code(size);
   if (p)
     std::memcpy(code.data(), p, size);
   else
     uc_mem_read(uc_, addr, code.data(), size);
+  if (in_sram) e->code = code;
   e->info = thumb::analyse(code.data(), size);
   e->timing = timing::analyse(code.data(), size, addr);
   e->idle_misses = 0;

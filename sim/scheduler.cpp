@@ -110,6 +110,27 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
       return;
     }
   }
+  if (!debug_.breakpoints.empty() && time_.run_to == 0) {
+    // A breakpoint inside an IT block of this block: a hook there could not
+    // stop the emulator, which ends IT blocks whole. Run the block anew up to
+    // the breakpoint instead, where the emulator stops with the IT state.
+    uint32_t first = 0;  // the first such breakpoint
+    for (const auto& [bp, hook] : debug_.breakpoints) {
+      if (bp <= addr || bp >= addr + size || (first && bp > first)) continue;
+      std::vector<uint8_t> code(bp - addr);
+      if (uc_mem_read(uc_, addr, code.data(), code.size()) != UC_ERR_OK) continue;
+      if (thumb::it_after(code.data(), code.size(), time_.first_block ? time_.run_start_it : 0))
+        first = bp;
+    }
+    if (first) {
+      time_.run_to = first;
+      time_.run_to_from = addr;
+      // The translation that runs past the breakpoint must go.
+      stale_translations_.emplace_back(addr, addr + size);
+      stop_before(addr);
+      return;
+    }
+  }
   if (!e.probed && add_probes(addr, e)) {
     // A probe the block's translation does not call yet: run it anew.
     stale_translations_.emplace_back(addr, addr + size);
@@ -300,19 +321,34 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   // A step ends where the emulator reaches the next instruction (also inside
   // an IT block, and whether its condition held or not), or at the target
   // of a branch, where the code hook stops it.
-  uint32_t stop_at = kTrapAddress;
+  // (An exception taken meanwhile leaves the breakpoint for later.)
+  if (time_.run_to && (pc & ~1u) != time_.run_to_from) time_.run_to = 0;
+  uint32_t stop_at = time_.run_to ? time_.run_to : kTrapAddress;
   if (limits.step) {
     uint16_t hw = 0;
     uc_mem_read(uc_, pc & ~1u, &hw, 2);
     stop_at = (pc & ~1u) + (thumb::is_32bit(hw) ? 4 : 2);
   }
+  // The emulator ends a translation where a run must stop only when it
+  // translates it with that stop: one made before would run on.
+  if (stop_at != kTrapAddress && stop_at > (pc & ~1u)) drop_translations(pc & ~1u, stop_at);
   translated_ = true;
+  const uint32_t run_to = time_.run_to;
   const uc_err err = uc_emu_start(uc_, pc | 1, stop_at, 0, 0);
+  if (run_to) time_.run_to = 0;  // (a run may have asked for the next one's)
   for (const auto& [begin, end] : stale_translations_) drop_translations(begin, end);
   stale_translations_.clear();
 
   if (err == UC_ERR_OK && trap_.kind == Trap::kNone) {
     const uint32_t at = reg(UC_ARM_REG_PC) & ~1u;
+    if (run_to && at == run_to && !limits.step) {
+      // A breakpoint inside an IT block, reached with its state.
+      resume_it_ = thumb::it_from_xpsr(reg(UC_ARM_REG_XPSR));
+      core_.prev_ends_in_it = resume_it_ != 0;
+      debug_.stopped = true;
+      debug_.stop_reason = StopReason::kBreakpoint;
+      return;
+    }
     if (limits.step && at == stop_at) {
       // The emulator keeps the IT state exact at this stop.
       resume_it_ = thumb::it_from_xpsr(reg(UC_ARM_REG_XPSR));
@@ -403,6 +439,14 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
       return r;
     }
     if (code_mode_.on != wants_code_mode()) set_code_mode(wants_code_mode());
+    if (scb_.fpu_accessible() != fpu_accessible_) {
+      // CPACR changed: blocks seen while the FPU was on need NOCP probes now.
+      fpu_accessible_ = !fpu_accessible_;
+      if (!fpu_accessible_) {
+        for (BlockEntry& e : flash_blocks_) e.probed = false;
+        for (auto& [a, e] : other_blocks_) e.probed = false;
+      }
+    }
     if (core_.sleeping) {
       if (!wakes_from_sleep()) {
         sleep(limits);

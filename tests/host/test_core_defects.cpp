@@ -451,6 +451,37 @@ TEST(SingleStep, ItBlocksStepOneInstructionAtATimeWithTheirConditions) {
   });
 }
 
+TEST(SingleStep, BreakpointsInsideItBlocksStopWithTheBlockState) {
+  bounded([] {
+    // Breakpoints on executed and skipped instructions inside IT blocks: the
+    // run stops before each, with what ran before it, and then runs on with
+    // the block's conditions (the result is that of an undisturbed run).
+    auto sim = f411test::load(kStepImage);
+    const struct {
+      const char* symbol;
+      int reg;
+      uint32_t value;  // before the instruction
+    } stops[] = {
+        {"it_ite_else", 1, 10},   // movne r1, #20: skipped; moveq ran
+        {"it_itete_3", 3, 1},     // addeq.w r4, r3, #0x100
+        {"it_itete_4", 4, 0x101}, // movne r4, #3: skipped
+    };
+    for (const auto& st : stops) sim->add_breakpoint(address_of(*sim, st.symbol) & ~1u);
+    for (const auto& st : stops) {
+      SCOPED_TRACE(st.symbol);
+      const RunResult r = sim->run(until(1 * f411::kPsPerS));
+      ASSERT_EQ(r.reason, StopReason::kBreakpoint);
+      EXPECT_EQ(sim->pc(), address_of(*sim, st.symbol) & ~1u);
+      EXPECT_EQ(core(*sim, st.reg), st.value);
+      EXPECT_NE(core(*sim, kXpsr) & 0x0600FC00u, 0u) << "inside an IT block";
+    }
+    const RunResult r = sim->run(until(1 * f411::kPsPerS));
+    expect_exit(*sim, r, 0);
+    EXPECT_EQ(variable(*sim, "it_result"), 10u + 12u + 5u + 0x101u + 1u);
+    EXPECT_TRUE(sim->faults_seen().empty());
+  });
+}
+
 TEST(SingleStep, GdbStepiFollowsTheSameItBlock) {
   bounded([] {
     GdbServerProcess server("--gdb 0 --quiet --time 20s " + image(kStepImage));
