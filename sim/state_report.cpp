@@ -18,7 +18,8 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
   nlohmann::json j;
   const uint32_t pc = observed_.halted ? observed_.halt_pc : (self.reg(UC_ARM_REG_PC) & ~1u);
   j["time_ns"] = now_ps() / kPsPerNs;
-  j["instructions"] = time_.cycles;
+  j["instructions"] = time_.instructions;
+  j["cycles"] = time_.cycles;
   j["hclk_hz"] = clocks_.hclk_hz;
   j["pc"] = hex32(pc);
   j["function"] = elf_.function_at(pc);
