@@ -312,15 +312,30 @@ struct Simulator::Impl final : Soc {
   }
 
   // ---- debugging (debug_support.cpp) ----
+  // A range a DWT comparator watches, and its emulator hook.
   struct WatchRange {
     uint32_t addr, len;
     Simulator::Watch kind;
+    int comparator;
+    bool claimed;  // the debugger's: its exact range, and a hit stops the run
     uc_hook hook;
   };
   struct Debugger {
     std::unordered_map<uint32_t, uc_hook> breakpoints;
     bool skip_start_breakpoint = false;  // the run starts on a breakpoint: execute it first
+    // The debugger's watchpoints, each on a comparator it claimed (no hooks).
+    std::vector<WatchRange> requests;
+    // One hooked range per active comparator, the DWT's and the debugger's.
     std::vector<WatchRange> watches;
+    // A comparator the program set matched with DEMCR.MON_EN: the run ends
+    // before the next instruction, where DebugMonitor is taken.
+    bool monitor_event = false;
+    bool following = false;          // follow_comparators is under way
+    unsigned pc_match_reported = 0;  // comparators reported as PC matches, one bit each
+    int host_calls = 0;              // inside a debugger call: between emulation runs
+    // Hooks what the DWT's comparators watch (debug_support.cpp); claims a
+    // DWT reset dropped are made again.
+    void follow_comparators(Impl& s);
     bool stepping = false;
     uint64_t run_instructions_seen = 0;  // code hooks since the run began
     uint32_t run_start_pc = 0;

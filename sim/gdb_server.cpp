@@ -398,13 +398,11 @@ std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step
         const Simulator::Watch w = type == '2'   ? Simulator::Watch::kWrite
                                    : type == '3' ? Simulator::Watch::kRead
                                                  : Simulator::Watch::kAccess;
-        // And the DWT four data comparators.
+        // One of the DWT's four comparators each: refused when none is free.
         if (insert) {
-          if (watchpoints_ >= kWatchpoints) return "E01";
-          sim_.add_watchpoint(a, static_cast<uint32_t>(kind), w);
-          ++watchpoints_;
-        } else if (sim_.remove_watchpoint(a, static_cast<uint32_t>(kind), w)) {
-          --watchpoints_;
+          if (!sim_.add_watchpoint(a, static_cast<uint32_t>(kind), w)) return "E01";
+        } else {
+          sim_.remove_watchpoint(a, static_cast<uint32_t>(kind), w);
         }
         return "OK";
       }

@@ -44,10 +44,10 @@ class GdbServer {
   std::string read_registers();
   std::string monitor(const std::string& command);
 
-  // Comparators of the chip's debug units, as a probe would find them.
-  static constexpr std::size_t kHardwareBreakpoints = 6, kWatchpoints = 4;
+  // The breakpoint unit's instruction comparators, as a probe would find
+  // them (the simulator counts the DWT's data comparators itself).
+  static constexpr std::size_t kHardwareBreakpoints = 6;
   std::set<uint32_t> hardware_breakpoints_;
-  std::size_t watchpoints_ = 0;
 
   Simulator& sim_;
   int listen_fd_ = -1;

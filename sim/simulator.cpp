@@ -81,6 +81,8 @@ Simulator::Impl::Impl(const std::string& path)
   dwt_.trace_enabled = [this] { return scb_.trace_enabled(); };
   itm_.trace_enabled = [this] { return scb_.trace_enabled(); };
   dwt_.counters = &counters_;
+  // Its comparators are the watchpoints, the program's and the debugger's.
+  dwt_.on_watches_changed = [this] { debug_.follow_comparators(*this); };
   dwt_.sampled_pc = [this] { return reg(UC_ARM_REG_PC) & ~1u; };
   itm_.privileged = [this] {
     return exc_.ipsr != 0 || !(special(UC_ARM_REG_CONTROL) & kControlNPriv);

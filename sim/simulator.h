@@ -143,8 +143,11 @@ class Simulator {
   bool remove_breakpoint(uint32_t address);
   enum class Watch { kWrite, kRead, kAccess };
   // A data watchpoint over [address, address + length) of SRAM; the run
-  // stops after the accessing instruction.
-  void add_watchpoint(uint32_t address, uint32_t length, Watch kind);
+  // stops after the accessing instruction. Each takes one of the DWT's four
+  // comparators, shared with the program as on the chip: false when none
+  // is free.
+  bool add_watchpoint(uint32_t address, uint32_t length, Watch kind);
+  // Frees the comparator of an equal add_watchpoint; false when none.
   bool remove_watchpoint(uint32_t address, uint32_t length, Watch kind);
   struct WatchHit {
     uint32_t address;  // first byte of the access
