@@ -389,7 +389,8 @@ struct Simulator::Impl final : Soc {
   Itm itm_;
   Dbgmcu dbgmcu_;
   std::vector<std::unique_ptr<Unimplemented>> unimplemented_;
-  std::vector<Device*> devices_;                  // every device, for events and dumps
+  std::vector<Device*> devices_;                  // every device, for resets and dumps
+  std::vector<Device*> timed_devices_;            // those with events of their own
   std::vector<std::unique_ptr<Window>> windows_;  // sorted by base
   Window scs_window_{};
   bool resetting_ = false;  // devices are being reset

@@ -31,7 +31,7 @@ void Simulator::Impl::set_clocks(const ClockTree& c) {
 
 uint64_t Simulator::Impl::next_device_event() const {
   uint64_t t = kNever;
-  for (const Device* d : devices_) t = std::min(t, d->next_event_ps());
+  for (const Device* d : timed_devices_) t = std::min(t, d->next_event_ps());
   return t;
 }
 
@@ -40,7 +40,7 @@ void Simulator::Impl::service(uint64_t now) {
   for (;;) {
     Device* first = nullptr;
     uint64_t t = kNever;
-    for (Device* d : devices_) {
+    for (Device* d : timed_devices_) {
       const uint64_t e = d->next_event_ps();
       if (e < t) {
         t = e;
