@@ -138,7 +138,7 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     return;
   }
   if (b.fp) {
-    if (!scb_.fpu_accessible()) {
+    if (!fpu_accessible_) {
       if (b.first_fp == 0) {
         // The FPU is disabled: the instruction raises a UsageFault (NOCP);
         // a later one in the block has a probe.
@@ -153,7 +153,7 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   }
   // The cycles of the block, counted whole as it starts.
   uint64_t cost = t.cycles;
-  if (addr - kFlashBase < kFlashSize || addr < kFlashSize) {
+  if (art_.config().latency && (addr - kFlashBase < kFlashSize || addr < kFlashSize)) {
     uint32_t stall = art_.fetch(addr & (kFlashSize - 1), size, fallthrough);
     for (uint32_t lit : t.literal_loads)
       if (lit - kFlashBase < kFlashSize || lit < kFlashSize)
