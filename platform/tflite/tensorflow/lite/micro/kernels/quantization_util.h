@@ -1,0 +1,46 @@
+// Fixed-point arithmetic of the model format's int8 quantization:
+// real = scale * (q - zero_point). A real multiplier M (a ratio of scales) is
+// applied to an int32 accumulator as a 32-bit fixed-point multiplier in
+// [2^30, 2^31) and a power-of-two shift, both computed once at preparation.
+#ifndef TENSORFLOW_LITE_MICRO_KERNELS_QUANTIZATION_UTIL_H_
+#define TENSORFLOW_LITE_MICRO_KERNELS_QUANTIZATION_UTIL_H_
+
+#include <cstdint>
+
+namespace tflite {
+
+// M = multiplier * 2^(shift - 31), multiplier in [2^30, 2^31) (0 for M = 0).
+// A positive shift scales up, a negative one down. Returns false when M is
+// negative, not finite, or too large to express (shift > 31).
+bool QuantizeMultiplier(double real_multiplier, int32_t* quantized_multiplier, int* shift);
+
+// a * b / 2^31 rounded to nearest, halves upwards (towards +infinity), the
+// one overflowing case (a = b = INT32_MIN) saturated to INT32_MAX.
+int32_t SaturatingRoundingDoublingHighMul(int32_t a, int32_t b);
+
+// x / 2^exponent rounded to nearest, halves away from zero (exponent 0..31).
+int32_t RoundingDivideByPOT(int32_t x, int exponent);
+
+// x * M for the M that QuantizeMultiplier encoded: the left shift first (as
+// a multiplication by 2^shift, saturated: callers keep x * 2^shift in range),
+// then the rounding doubling high multiply, then the rounding right shift.
+int32_t MultiplyByQuantizedMultiplier(int32_t x, int32_t quantized_multiplier, int shift);
+
+// The int8 range.
+constexpr int32_t kInt8Min = -128;
+constexpr int32_t kInt8Max = 127;
+
+inline int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Output quantization the format prescribes for int8 LOGISTIC and SOFTMAX
+// (scale 1/256, zero point -128) and TANH (scale 1/128, zero point 0).
+constexpr double kLogisticOutputScale = 1.0 / 256.0;
+constexpr int32_t kLogisticOutputZeroPoint = -128;
+constexpr double kSoftmaxOutputScale = 1.0 / 256.0;
+constexpr int32_t kSoftmaxOutputZeroPoint = -128;
+constexpr double kTanhOutputScale = 1.0 / 128.0;
+constexpr int32_t kTanhOutputZeroPoint = 0;
+
+}  // namespace tflite
+
+#endif  // TENSORFLOW_LITE_MICRO_KERNELS_QUANTIZATION_UTIL_H_
