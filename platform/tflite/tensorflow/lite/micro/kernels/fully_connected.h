@@ -6,14 +6,9 @@
 #include <cstddef>
 
 #include "tensorflow/lite/c/common.h"
+#include "tensorflow/lite/micro/kernels/kernel_types.h"
 
 namespace tflite {
-
-template <typename T>
-struct Span {
-  T* data;
-  size_t size;
-};
 
 // For each batch b and unit o < units, with K = input.size / batches:
 //   acc = 0; for k = 0..K-1: acc = acc + input[b*K + k] * weights[o*K + k]
