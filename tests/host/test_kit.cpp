@@ -211,10 +211,17 @@ std::vector<uint8_t> BuildModel(const ModelOptions& o) {
   buffers.push_back(data_buffer(FloatBytes(Values(wcount, 7))));      // 2: weights
   buffers.push_back(data_buffer(FloatBytes(Values(bias_length, 8))));  // 3: bias
   buffers.push_back(tflite::CreateBuffer(fbb));                      // 4: output
+  // An INT8 tensor carries the quantization it needs to be read at all.
   auto tensor = [&](std::vector<int> shape, tflite::TensorType type, uint32_t buffer,
                     const char* name) {
-    return tflite::CreateTensor(fbb, fbb.CreateVector(shape), type, buffer,
-                                fbb.CreateString(name));
+    flatbuffers::Offset<tflite::QuantizationParameters> q = 0;
+    if (type == tflite::TensorType_INT8) {
+      q = tflite::CreateQuantizationParameters(fbb, 0, 0,
+                                               fbb.CreateVector(std::vector<float>{0.5f}),
+                                               fbb.CreateVector(std::vector<int64_t>{0}));
+    }
+    return tflite::CreateTensor(fbb, fbb.CreateVector(shape), type, buffer, fbb.CreateString(name),
+                                q);
   };
   std::vector<int> oshape = o.output_shape.empty() ? std::vector<int>{1, o.units} : o.output_shape;
   auto make_subgraph = [&]() {
@@ -339,10 +346,9 @@ TEST_F(KitModel, FailuresAreReportedWithTheirReason) {
        {"Operator 0 writes constant tensor 1", "\r\n"}},
       {"unknown activation",
        [](ModelOptions& o) { o.activation = static_cast<tflite::ActivationFunctionType>(48); },
-       {"Operator 0: unknown fused activation 48", "\r\n"}},
+       {"Operator 0 (FULLY_CONNECTED): unknown fused activation 48", "\r\n"}},
       {"tanh activation", [](ModelOptions& o) { o.activation = tflite::ActivationFunctionType_TANH; },
-       {"FULLY_CONNECTED: activation 4 not supported", "\r\n",
-        "Node FULLY_CONNECTED (number 0) failed to prepare", "\r\n"}},
+       {"Operator 0 (FULLY_CONNECTED): fused activation TANH is not supported", "\r\n"}},
   };
   for (const Case& c : cases) {
     ModelOptions o;
@@ -510,7 +516,12 @@ TEST_F(SineModel, PlannerSharesStorageInA128ByteArea) {
 TEST_F(SineModel, SmallestArenaIsTheBytesInUse) {
   const size_t used = interpreter_.arena_used_bytes();
   EXPECT_GE(used, 10 * sizeof(TfLiteTensor) + 128);
-  EXPECT_LT(used, 1008u);
+  // Records of 10 tensors and 3 nodes, the nodes' FULLY_CONNECTED parameters,
+  // at most two alignment gaps, and the 128-byte area.
+  EXPECT_LE(used,
+            10 * sizeof(TfLiteTensor) +
+                3 * (sizeof(TfLiteNode) + sizeof(void*) + sizeof(TfLiteFullyConnectedParams)) +
+                2 * 15 + 128);
   alignas(16) uint8_t small[2048];
   tflite::MicroInterpreter exact(tflite::GetModel(sine_model), resolver_, small, used, &reporter_);
   EXPECT_EQ(exact.AllocateTensors(), kTfLiteOk) << Joined();

@@ -5,6 +5,7 @@
 #include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -33,6 +34,13 @@ typedef struct TfLiteIntArray {
   int data[];
 } TfLiteIntArray;
 
+// Same layout as a FlatBuffers vector of float: the scales of a tensor's
+// quantization are used where they lie in the model.
+typedef struct TfLiteFloatArray {
+  int size;
+  float data[];
+} TfLiteFloatArray;
+
 typedef union TfLitePtrUnion {
   int32_t* i32;
   int64_t* i64;
@@ -51,6 +59,40 @@ typedef enum TfLiteAllocationType {
   kTfLiteArenaRw,    // activation storage in the arena
 } TfLiteAllocationType;
 
+// real = scale * (q - zero_point).
+typedef struct TfLiteQuantizationParams {
+  float scale;
+  int32_t zero_point;
+} TfLiteQuantizationParams;
+
+typedef enum TfLiteQuantizationType {
+  kTfLiteNoQuantization = 0,
+  kTfLiteAffineQuantization = 1,
+} TfLiteQuantizationType;
+
+// A tensor's scales and zero points as the model holds them: one of each per
+// tensor, or one per index of dimension quantized_dimension (per channel).
+// Nothing is copied: scale points at the model's float vector, zero_point at
+// its int64 values (scale->size of them), which are 8-byte aligned only when
+// the model is; read them with TfLiteAffineZeroPoint.
+typedef struct TfLiteAffineQuantization {
+  const TfLiteFloatArray* scale;
+  const void* zero_point;
+  int32_t quantized_dimension;
+} TfLiteAffineQuantization;
+
+typedef struct TfLiteQuantization {
+  TfLiteQuantizationType type;
+  TfLiteAffineQuantization affine;  // valid when type is kTfLiteAffineQuantization
+} TfLiteQuantization;
+
+// Zero point `index` (< scale->size) of an affine quantization.
+static inline int64_t TfLiteAffineZeroPoint(const TfLiteAffineQuantization* q, int index) {
+  int64_t v;
+  memcpy(&v, (const char*)q->zero_point + (size_t)index * sizeof(int64_t), sizeof v);
+  return v;
+}
+
 typedef struct TfLiteTensor {
   TfLiteType type;
   TfLitePtrUnion data;
@@ -59,6 +101,11 @@ typedef struct TfLiteTensor {
   TfLiteAllocationType allocation_type;
   const char* name;
   bool is_variable;
+  // The first scale and zero point (per tensor: the only ones); {0, 0}
+  // without quantization.
+  TfLiteQuantizationParams params;
+  // Every scale and zero point, in place in the model.
+  TfLiteQuantization quantization;
 } TfLiteTensor;
 
 typedef enum {
@@ -70,18 +117,6 @@ typedef enum {
   kTfLiteActSignBit,
   kTfLiteActSigmoid,
 } TfLiteFusedActivation;
-
-typedef enum {
-  kTfLiteFullyConnectedWeightsFormatDefault = 0,
-  kTfLiteFullyConnectedWeightsFormatShuffled4x16Int8 = 1,
-} TfLiteFullyConnectedWeightsFormat;
-
-typedef struct {
-  TfLiteFusedActivation activation;
-  TfLiteFullyConnectedWeightsFormat weights_format;
-  bool keep_num_dims;
-  bool asymmetric_quantize_inputs;
-} TfLiteFullyConnectedParams;
 
 // Index -1 in an operator's inputs marks an omitted optional input.
 #define kTfLiteOptionalTensor (-1)

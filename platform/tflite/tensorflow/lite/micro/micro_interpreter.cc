@@ -1,7 +1,10 @@
 #include "tensorflow/lite/micro/micro_interpreter.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
+
+#include "tensorflow/lite/c/builtin_op_data.h"
 
 namespace tflite {
 namespace {
@@ -9,6 +12,7 @@ namespace {
 static_assert(FLATBUFFERS_LITTLEENDIAN, "shapes are read in place as TfLiteIntArray");
 static_assert(sizeof(flatbuffers::uoffset_t) == sizeof(int) && sizeof(int32_t) == sizeof(int),
               "a FlatBuffers int vector must match TfLiteIntArray");
+static_assert(sizeof(float) == 4, "scales are read in place as TfLiteFloatArray");
 
 const TfLiteIntArray kEmptyIntArray = {0};
 
@@ -65,36 +69,96 @@ void ContextReportError(TfLiteContext* context, const char* format, ...) {
   va_end(args);
 }
 
-// The model's activation codes, mapped one by one: a C enum need not hold
-// any other value.
-bool ToActivation(ActivationFunctionType a, TfLiteFusedActivation* out) {
-  switch (a) {
-    case ActivationFunctionType_NONE: *out = kTfLiteActNone; return true;
-    case ActivationFunctionType_RELU: *out = kTfLiteActRelu; return true;
-    case ActivationFunctionType_RELU_N1_TO_1: *out = kTfLiteActRelu1; return true;
-    case ActivationFunctionType_RELU6: *out = kTfLiteActRelu6; return true;
-    case ActivationFunctionType_TANH: *out = kTfLiteActTanh; return true;
-    case ActivationFunctionType_SIGN_BIT: *out = kTfLiteActSignBit; return true;
-    default: return false;
-  }
-}
-
 const char* OpName(int32_t code) {
   const char* name = EnumNameBuiltinOperator(static_cast<BuiltinOperator>(code));
   return name != nullptr && name[0] != '\0' ? name : "UNKNOWN";
 }
 
-}  // namespace
+const char* OptionsName(BuiltinOptions type) {
+  const char* name = EnumNameBuiltinOptions(type);
+  return name != nullptr && name[0] != '\0' ? name : "UNKNOWN";
+}
 
-// Parameters of any operator the kit parses.
+const char* TensorName(const Tensor* t) { return t->name() != nullptr ? t->name()->c_str() : ""; }
+
+// Zero point i of a quantization; the int64 values are 8-aligned only when
+// the model is, so they are read byte-wise.
+int64_t ZeroPointAt(const flatbuffers::Vector<int64_t>* v, flatbuffers::uoffset_t i) {
+  int64_t z;
+  std::memcpy(&z, v->Data() + i * sizeof(int64_t), sizeof z);
+  return flatbuffers::EndianScalar(z);
+}
+
+// Every parameter struct the interpreter decodes; its alignment is that of
+// the operator-parameter region's entries.
 union BuiltinData {
+  TfLiteConvParams conv;
+  TfLiteDepthwiseConvParams depthwise_conv;
+  TfLitePoolParams pool;
   TfLiteFullyConnectedParams fully_connected;
+  TfLiteSoftmaxParams softmax;
+  TfLiteConcatenationParams concatenation;
+  TfLiteAddParams add;
+  TfLiteMulParams mul;
+  TfLiteReshapeParams reshape;
+  TfLiteReducerParams reducer;
 };
+constexpr size_t kParamsAlignment = alignof(BuiltinData);
+
+// Bytes of an operator's parameter struct; 0 for operators without one.
+size_t ParamsSize(int32_t code) {
+  switch (code) {
+    case BuiltinOperator_CONV_2D: return sizeof(TfLiteConvParams);
+    case BuiltinOperator_DEPTHWISE_CONV_2D: return sizeof(TfLiteDepthwiseConvParams);
+    case BuiltinOperator_AVERAGE_POOL_2D:
+    case BuiltinOperator_MAX_POOL_2D: return sizeof(TfLitePoolParams);
+    case BuiltinOperator_FULLY_CONNECTED: return sizeof(TfLiteFullyConnectedParams);
+    case BuiltinOperator_SOFTMAX: return sizeof(TfLiteSoftmaxParams);
+    case BuiltinOperator_CONCATENATION: return sizeof(TfLiteConcatenationParams);
+    case BuiltinOperator_ADD: return sizeof(TfLiteAddParams);
+    case BuiltinOperator_MUL: return sizeof(TfLiteMulParams);
+    case BuiltinOperator_RESHAPE: return sizeof(TfLiteReshapeParams);
+    case BuiltinOperator_MEAN: return sizeof(TfLiteReducerParams);
+    default: return 0;
+  }
+}
+
+// The options table an operator's code calls for; NONE: it has none.
+BuiltinOptions ExpectedOptions(int32_t code) {
+  switch (code) {
+    case BuiltinOperator_CONV_2D: return BuiltinOptions_Conv2DOptions;
+    case BuiltinOperator_DEPTHWISE_CONV_2D: return BuiltinOptions_DepthwiseConv2DOptions;
+    case BuiltinOperator_AVERAGE_POOL_2D:
+    case BuiltinOperator_MAX_POOL_2D: return BuiltinOptions_Pool2DOptions;
+    case BuiltinOperator_FULLY_CONNECTED: return BuiltinOptions_FullyConnectedOptions;
+    case BuiltinOperator_SOFTMAX: return BuiltinOptions_SoftmaxOptions;
+    case BuiltinOperator_CONCATENATION: return BuiltinOptions_ConcatenationOptions;
+    case BuiltinOperator_ADD: return BuiltinOptions_AddOptions;
+    case BuiltinOperator_MUL: return BuiltinOptions_MulOptions;
+    case BuiltinOperator_RESHAPE: return BuiltinOptions_ReshapeOptions;
+    case BuiltinOperator_MEAN: return BuiltinOptions_ReducerOptions;
+    case BuiltinOperator_QUANTIZE: return BuiltinOptions_QuantizeOptions;
+    case BuiltinOperator_DEQUANTIZE: return BuiltinOptions_DequantizeOptions;
+    default: return BuiltinOptions_NONE;
+  }
+}
+
+// A table with no fields: every accessor returns the format's default. It
+// stands in for an operator's missing options table. The vtable (4 bytes:
+// its own size, the table's size) comes first, the table's offset back to
+// it after.
+alignas(4) const uint8_t kEmptyTable[8] = {4, 0, 4, 0, 4, 0, 0, 0};
+
+template <typename T>
+const T* OrDefaults(const T* options) {
+  return options != nullptr ? options : reinterpret_cast<const T*>(kEmptyTable + 4);
+}
+
+}  // namespace
 
 struct MicroInterpreter::NodeAndRegistration {
   TfLiteNode node;
   const TfLiteRegistration* registration;
-  BuiltinData builtin_data;
 };
 
 MicroInterpreter::MicroInterpreter(const Model* model, const OpResolver& op_resolver,
@@ -133,6 +197,235 @@ TfLiteStatus MicroInterpreter::CheckIndexList(const flatbuffers::Vector<int32_t>
     }
   }
   return kTfLiteOk;
+}
+
+// The format's quantization: one scale and zero point per tensor, or one per
+// index of the quantized dimension. INT8 values mean nothing without it.
+TfLiteStatus MicroInterpreter::CheckQuantization(const Tensor* t, unsigned index) {
+  const char* name = TensorName(t);
+  const QuantizationParameters* q = t->quantization();
+  const auto* scales = q != nullptr ? q->scale() : nullptr;
+  const auto* zero_points = q != nullptr ? q->zero_point() : nullptr;
+  const unsigned count = scales != nullptr ? scales->size() : 0;
+  const unsigned zero_count = zero_points != nullptr ? zero_points->size() : 0;
+  if (q != nullptr && q->details_type() != QuantizationDetails_NONE) {
+    return Fail("Tensor %u '%s': custom quantization is not supported", index, name);
+  }
+  if (count != zero_count) {
+    return Fail("Tensor %u '%s': %u scales but %u zero points", index, name, count, zero_count);
+  }
+  if (count == 0) {
+    if (t->type() == TensorType_INT8) {
+      return Fail("Tensor %u '%s': INT8 without quantization (no scale and zero point)", index,
+                  name);
+    }
+    return kTfLiteOk;
+  }
+  int64_t zero_min = INT32_MIN, zero_max = INT32_MAX;
+  if (t->type() == TensorType_INT8) zero_min = -128, zero_max = 127;
+  if (t->type() == TensorType_UINT8) zero_min = 0, zero_max = 255;
+  if (t->type() == TensorType_INT16) zero_min = -32768, zero_max = 32767;
+  for (unsigned c = 0; c < count; ++c) {
+    const float scale = scales->Get(c);
+    if (!(scale > 0.0f) || !std::isfinite(scale)) {
+      return Fail("Tensor %u '%s': scale %u is %f, must be positive and finite", index, name, c,
+                  static_cast<double>(scale));
+    }
+    const int64_t zero = ZeroPointAt(zero_points, c);
+    if (zero < zero_min || zero > zero_max) {
+      return Fail("Tensor %u '%s': zero point %u is %lld, outside %lld..%lld of %s", index, name, c,
+                  static_cast<long long>(zero), static_cast<long long>(zero_min),
+                  static_cast<long long>(zero_max), EnumNameTensorType(t->type()));
+    }
+  }
+  if (count > 1) {
+    const int32_t dim = q->quantized_dimension();
+    const int32_t rank = t->shape() != nullptr ? static_cast<int32_t>(t->shape()->size()) : 0;
+    if (dim < 0 || dim >= rank) {
+      return Fail("Tensor %u '%s': quantized dimension %d, the tensor has %d dimensions", index,
+                  name, dim, rank);
+    }
+    const int32_t channels = t->shape()->Get(static_cast<flatbuffers::uoffset_t>(dim));
+    if (channels < 0 || static_cast<unsigned>(channels) != count) {
+      return Fail("Tensor %u '%s': %u scales for the %d channels of dimension %d", index, name,
+                  count, channels, dim);
+    }
+  }
+  return kTfLiteOk;
+}
+
+// Decodes the options of operator `index` into its parameter struct at
+// `params` (ParamsSize(code) bytes); refuses values the kernels cannot
+// honour. A missing options table reads as the format's defaults.
+TfLiteStatus MicroInterpreter::ParseOptions(const Operator* op, int32_t code, unsigned index,
+                                            void* params) {
+  const char* name = OpName(code);
+  const BuiltinOptions expected = ExpectedOptions(code);
+  const BuiltinOptions given = op->builtin_options_type();
+  if (expected != BuiltinOptions_NONE && given != BuiltinOptions_NONE && given != expected) {
+    return Fail("Operator %u (%s): options are %s (%d), expected %s", index, name,
+                OptionsName(given), static_cast<int>(given), OptionsName(expected));
+  }
+  // The kernels apply a fused activation as a clamp of their result: TANH
+  // and SIGN_BIT have none.
+  auto activation = [&](ActivationFunctionType a, TfLiteFusedActivation* out) {
+    switch (a) {
+      case ActivationFunctionType_NONE: *out = kTfLiteActNone; return true;
+      case ActivationFunctionType_RELU: *out = kTfLiteActRelu; return true;
+      case ActivationFunctionType_RELU_N1_TO_1: *out = kTfLiteActRelu1; return true;
+      case ActivationFunctionType_RELU6: *out = kTfLiteActRelu6; return true;
+      case ActivationFunctionType_TANH:
+      case ActivationFunctionType_SIGN_BIT:
+        Fail("Operator %u (%s): fused activation %s is not supported", index, name,
+             EnumNameActivationFunctionType(a));
+        return false;
+      default:
+        Fail("Operator %u (%s): unknown fused activation %d", index, name, static_cast<int>(a));
+        return false;
+    }
+  };
+  auto padding = [&](PaddingType p, TfLitePadding* out) {
+    switch (p) {
+      case PaddingType_SAME: *out = kTfLitePaddingSame; return true;
+      case PaddingType_VALID: *out = kTfLitePaddingValid; return true;
+      default:
+        Fail("Operator %u (%s): unknown padding %d", index, name, static_cast<int>(p));
+        return false;
+    }
+  };
+  auto at_least = [&](const char* option, int32_t v, int32_t min) {
+    if (v >= min) return true;
+    Fail("Operator %u (%s): %s %d is not supported, must be at least %d", index, name, option, v,
+         min);
+    return false;
+  };
+
+  switch (code) {
+    case BuiltinOperator_CONV_2D: {
+      const auto* o = OrDefaults(op->builtin_options_as_Conv2DOptions());
+      auto* p = static_cast<TfLiteConvParams*>(params);
+      const bool ok = padding(o->padding(), &p->padding) &&
+                      at_least("stride_w", o->stride_w(), 1) &&
+                      at_least("stride_h", o->stride_h(), 1) &&
+                      activation(o->fused_activation_function(), &p->activation) &&
+                      at_least("dilation_w_factor", o->dilation_w_factor(), 1) &&
+                      at_least("dilation_h_factor", o->dilation_h_factor(), 1);
+      p->stride_width = o->stride_w();
+      p->stride_height = o->stride_h();
+      p->dilation_width_factor = o->dilation_w_factor();
+      p->dilation_height_factor = o->dilation_h_factor();
+      return ok ? kTfLiteOk : kTfLiteError;
+    }
+    case BuiltinOperator_DEPTHWISE_CONV_2D: {
+      const auto* o = OrDefaults(op->builtin_options_as_DepthwiseConv2DOptions());
+      auto* p = static_cast<TfLiteDepthwiseConvParams*>(params);
+      const bool ok = padding(o->padding(), &p->padding) &&
+                      at_least("stride_w", o->stride_w(), 1) &&
+                      at_least("stride_h", o->stride_h(), 1) &&
+                      at_least("depth_multiplier", o->depth_multiplier(), 0) &&
+                      activation(o->fused_activation_function(), &p->activation) &&
+                      at_least("dilation_w_factor", o->dilation_w_factor(), 1) &&
+                      at_least("dilation_h_factor", o->dilation_h_factor(), 1);
+      p->stride_width = o->stride_w();
+      p->stride_height = o->stride_h();
+      p->depth_multiplier = o->depth_multiplier();
+      p->dilation_width_factor = o->dilation_w_factor();
+      p->dilation_height_factor = o->dilation_h_factor();
+      return ok ? kTfLiteOk : kTfLiteError;
+    }
+    case BuiltinOperator_AVERAGE_POOL_2D:
+    case BuiltinOperator_MAX_POOL_2D: {
+      const auto* o = OrDefaults(op->builtin_options_as_Pool2DOptions());
+      auto* p = static_cast<TfLitePoolParams*>(params);
+      const bool ok = padding(o->padding(), &p->padding) &&
+                      at_least("stride_w", o->stride_w(), 1) &&
+                      at_least("stride_h", o->stride_h(), 1) &&
+                      at_least("filter_width", o->filter_width(), 1) &&
+                      at_least("filter_height", o->filter_height(), 1) &&
+                      activation(o->fused_activation_function(), &p->activation);
+      p->stride_width = o->stride_w();
+      p->stride_height = o->stride_h();
+      p->filter_width = o->filter_width();
+      p->filter_height = o->filter_height();
+      return ok ? kTfLiteOk : kTfLiteError;
+    }
+    case BuiltinOperator_FULLY_CONNECTED: {
+      const auto* o = OrDefaults(op->builtin_options_as_FullyConnectedOptions());
+      auto* p = static_cast<TfLiteFullyConnectedParams*>(params);
+      if (!activation(o->fused_activation_function(), &p->activation)) return kTfLiteError;
+      switch (o->weights_format()) {
+        case FullyConnectedOptionsWeightsFormat_DEFAULT:
+          p->weights_format = kTfLiteFullyConnectedWeightsFormatDefault;
+          break;
+        case FullyConnectedOptionsWeightsFormat_SHUFFLED4x16INT8:
+          p->weights_format = kTfLiteFullyConnectedWeightsFormatShuffled4x16Int8;
+          break;
+        default:
+          return Fail("Operator %u (%s): unknown weights format %d", index, name,
+                      static_cast<int>(o->weights_format()));
+      }
+      p->keep_num_dims = o->keep_num_dims();
+      p->asymmetric_quantize_inputs = o->asymmetric_quantize_inputs();
+      return kTfLiteOk;
+    }
+    case BuiltinOperator_SOFTMAX: {
+      const auto* o = OrDefaults(op->builtin_options_as_SoftmaxOptions());
+      auto* p = static_cast<TfLiteSoftmaxParams*>(params);
+      p->beta = o->beta();
+      if (!std::isfinite(p->beta)) {
+        return Fail("Operator %u (%s): beta %f is not supported, must be finite", index, name,
+                    static_cast<double>(p->beta));
+      }
+      return kTfLiteOk;
+    }
+    case BuiltinOperator_CONCATENATION: {
+      const auto* o = OrDefaults(op->builtin_options_as_ConcatenationOptions());
+      auto* p = static_cast<TfLiteConcatenationParams*>(params);
+      p->axis = o->axis();
+      if (!activation(o->fused_activation_function(), &p->activation)) return kTfLiteError;
+      return kTfLiteOk;
+    }
+    case BuiltinOperator_ADD: {
+      const auto* o = OrDefaults(op->builtin_options_as_AddOptions());
+      auto* p = static_cast<TfLiteAddParams*>(params);
+      p->pot_scale_int16 = o->pot_scale_int16();
+      if (!activation(o->fused_activation_function(), &p->activation)) return kTfLiteError;
+      return kTfLiteOk;
+    }
+    case BuiltinOperator_MUL: {
+      const auto* o = OrDefaults(op->builtin_options_as_MulOptions());
+      auto* p = static_cast<TfLiteMulParams*>(params);
+      if (!activation(o->fused_activation_function(), &p->activation)) return kTfLiteError;
+      return kTfLiteOk;
+    }
+    case BuiltinOperator_RESHAPE: {
+      const auto* o = OrDefaults(op->builtin_options_as_ReshapeOptions());
+      auto* p = static_cast<TfLiteReshapeParams*>(params);
+      const auto* shape = o->new_shape();
+      const unsigned dims = shape != nullptr ? shape->size() : 0;
+      if (dims > TFLITE_RESHAPE_PARAMS_MAX_DIMENSION_COUNT) {
+        return Fail("Operator %u (%s): new_shape has %u dimensions, at most %d", index, name, dims,
+                    TFLITE_RESHAPE_PARAMS_MAX_DIMENSION_COUNT);
+      }
+      for (unsigned d = 0; d < dims; ++d) {
+        p->shape[d] = shape->Get(d);
+        // -1: the one dimension inferred from the element count.
+        if (p->shape[d] < -1) {
+          return Fail("Operator %u (%s): new_shape dimension %u is %d, must be -1 or more", index,
+                      name, d, p->shape[d]);
+        }
+      }
+      p->num_dimensions = static_cast<int>(dims);
+      return kTfLiteOk;
+    }
+    case BuiltinOperator_MEAN: {
+      const auto* o = OrDefaults(op->builtin_options_as_ReducerOptions());
+      static_cast<TfLiteReducerParams*>(params)->keep_dims = o->keep_dims();
+      return kTfLiteOk;
+    }
+    default:
+      return kTfLiteOk;
+  }
 }
 
 TfLiteStatus MicroInterpreter::CheckModel(const SubGraph** subgraph) {
@@ -189,13 +482,15 @@ TfLiteStatus MicroInterpreter::AllocateTensors() {
                     static_cast<unsigned>(i), t->buffer(), static_cast<unsigned>(element));
       }
     }
+    if (CheckQuantization(t, static_cast<unsigned>(i)) != kTfLiteOk) return kTfLiteError;
   }
   if (CheckIndexList(sg->inputs(), false, "input", -1) != kTfLiteOk ||
       CheckIndexList(sg->outputs(), false, "output", -1) != kTfLiteOk) {
     return kTfLiteError;
   }
 
-  // Operators: codes, the resolver, index lists.
+  // Operators: codes, the resolver, index lists; the size of their parameters.
+  size_t params_bytes = 0;
   for (size_t i = 0; i < m; ++i) {
     const Operator* op = ops->Get(static_cast<flatbuffers::uoffset_t>(i));
     const int index = static_cast<int>(i);
@@ -220,6 +515,8 @@ TfLiteStatus MicroInterpreter::AllocateTensors() {
         }
       }
     }
+    const size_t size = ParamsSize(code->builtin_code());
+    if (size != 0) params_bytes = AlignUp(params_bytes, kParamsAlignment) + size;
   }
 
   // Arena: [records][activation area], from the first 16-byte boundary.
@@ -228,8 +525,9 @@ TfLiteStatus MicroInterpreter::AllocateTensors() {
       AlignUp(reinterpret_cast<uintptr_t>(arena_), kArenaAlignment) - reinterpret_cast<uintptr_t>(arena_);
   const size_t usable = arena_size_ > pad ? arena_size_ - pad : 0;
   uint8_t* base = arena_ + pad;
-  const size_t records = AlignUp(n * sizeof(TfLiteTensor) + m * sizeof(NodeAndRegistration),
-                                 kArenaAlignment);
+  const size_t params_start =
+      AlignUp(n * sizeof(TfLiteTensor) + m * sizeof(NodeAndRegistration), kParamsAlignment);
+  const size_t records = AlignUp(params_start + params_bytes, kArenaAlignment);
   if (n * sizeof(PlanEntry) > usable) {
     return Fail("Arena too small: needs more than %u bytes, has %u",
                 static_cast<unsigned>(pad + records), static_cast<unsigned>(arena_size_));
@@ -321,8 +619,18 @@ TfLiteStatus MicroInterpreter::AllocateTensors() {
     TfLiteTensor record = {};
     record.type = static_cast<TfLiteType>(t->type());
     record.dims = AsIntArray(t->shape());
-    record.name = t->name() != nullptr ? t->name()->c_str() : "";
+    record.name = TensorName(t);
     record.is_variable = t->is_variable();
+    // Checked above: scales and zero points come in equal numbers.
+    const QuantizationParameters* q = t->quantization();
+    if (q != nullptr && q->scale() != nullptr && q->scale()->size() != 0) {
+      record.params.scale = q->scale()->Get(0);
+      record.params.zero_point = static_cast<int32_t>(ZeroPointAt(q->zero_point(), 0));
+      record.quantization.type = kTfLiteAffineQuantization;
+      record.quantization.affine.scale = reinterpret_cast<const TfLiteFloatArray*>(q->scale());
+      record.quantization.affine.zero_point = q->zero_point()->Data();
+      record.quantization.affine.quantized_dimension = q->quantized_dimension();
+    }
     if (data != nullptr && data->size() != 0) {
       // Constant: used where it lies; kernels never write their inputs.
       record.data.raw_const = reinterpret_cast<const char*>(data->data());
@@ -340,6 +648,7 @@ TfLiteStatus MicroInterpreter::AllocateTensors() {
 
   // Node records and their parameters.
   auto* nodes = reinterpret_cast<NodeAndRegistration*>(base + n * sizeof(TfLiteTensor));
+  size_t params_offset = 0;
   for (size_t i = 0; i < m; ++i) {
     const Operator* op = ops->Get(static_cast<flatbuffers::uoffset_t>(i));
     const OperatorCode* code = opcodes->Get(op->opcode_index());
@@ -348,31 +657,17 @@ TfLiteStatus MicroInterpreter::AllocateTensors() {
     nr.registration = op_resolver_.FindOp(code->builtin_code(), code->version());
     nr.node.inputs = AsIntArray(op->inputs());
     nr.node.outputs = AsIntArray(op->outputs());
-    nr.node.builtin_data = &nr.builtin_data;
-    if (code->builtin_code() == BuiltinOperator_FULLY_CONNECTED) {
-      TfLiteFullyConnectedParams& p = nr.builtin_data.fully_connected;
-      const FullyConnectedOptions* o = op->builtin_options_as_FullyConnectedOptions();
-      p.activation = kTfLiteActNone;
-      p.weights_format = kTfLiteFullyConnectedWeightsFormatDefault;
-      if (o != nullptr) {
-        if (!ToActivation(o->fused_activation_function(), &p.activation)) {
-          return Fail("Operator %u: unknown fused activation %d", static_cast<unsigned>(i),
-                      static_cast<int>(o->fused_activation_function()));
-        }
-        switch (o->weights_format()) {
-          case FullyConnectedOptionsWeightsFormat_DEFAULT:
-            p.weights_format = kTfLiteFullyConnectedWeightsFormatDefault;
-            break;
-          case FullyConnectedOptionsWeightsFormat_SHUFFLED4x16INT8:
-            p.weights_format = kTfLiteFullyConnectedWeightsFormatShuffled4x16Int8;
-            break;
-          default:
-            return Fail("Operator %u: unknown weights format %d", static_cast<unsigned>(i),
-                        static_cast<int>(o->weights_format()));
-        }
-        p.keep_num_dims = o->keep_num_dims();
-        p.asymmetric_quantize_inputs = o->asymmetric_quantize_inputs();
-      }
+    const size_t size = ParamsSize(code->builtin_code());
+    if (size != 0) {
+      params_offset = AlignUp(params_offset, kParamsAlignment);
+      void* params = base + params_start + params_offset;
+      params_offset += size;
+      std::memset(params, 0, size);
+      nr.node.builtin_data = params;
+    }
+    if (ParseOptions(op, code->builtin_code(), static_cast<unsigned>(i), nr.node.builtin_data) !=
+        kTfLiteOk) {
+      return kTfLiteError;
     }
   }
 

@@ -3,6 +3,9 @@
 // Arena layout after AllocateTensors (the start is rounded up to 16 bytes):
 //   [tensor records][node records][operator parameters] pad to 16
 //   [activation area: storage of the non-constant tensors]
+// Operator parameters: the builtin_data struct (c/builtin_op_data.h) of each
+// operator that has one, in operator order, decoded from its options table.
+// Tensor records carry each tensor's quantization as views into the model.
 // The activation area is planned once from the tensors' lifetimes over the
 // operator list (subgraph inputs live from the first operator, outputs to the
 // last); tensors whose lifetimes do not overlap share bytes. Every tensor
@@ -60,6 +63,8 @@ class MicroInterpreter {
 
   TfLiteStatus Fail(const char* format, ...);
   TfLiteStatus CheckModel(const SubGraph** subgraph);
+  TfLiteStatus CheckQuantization(const Tensor* t, unsigned index);
+  TfLiteStatus ParseOptions(const Operator* op, int32_t code, unsigned index, void* params);
   TfLiteStatus CheckIndexList(const flatbuffers::Vector<int32_t>* list, bool allow_optional,
                               const char* what, int op);
 

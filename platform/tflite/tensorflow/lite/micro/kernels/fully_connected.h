@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "tensorflow/lite/c/builtin_op_data.h"
 #include "tensorflow/lite/c/common.h"
 #include "tensorflow/lite/micro/kernels/kernel_types.h"
 
