@@ -6,11 +6,24 @@ BUILD   ?= build
 HOST    := $(BUILD)/host
 FW      := $(BUILD)/fw
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+# Model of firmware.elf: float or int8 (firmware_int8.elf is built either way).
+QUANT   ?= float
+# A user's .tflite for make fw (in place of the sine model) and make model-cost.
+MODEL   ?=
+MODEL_ABS := $(if $(MODEL),$(abspath $(MODEL)))
+MODEL2C := $(abspath $(HOST)/model2c)
+ifneq ($(filter model-cost,$(MAKECMDGOALS)),)
+ifeq ($(MODEL),)
+$(error make model-cost needs the model: make model-cost MODEL=path/to/model.tflite)
+endif
+endif
+# The one input and output main.cc handles, by QUANT.
+FW_MODEL_IO := $(if $(filter int8,$(QUANT)),INT8,FLOAT32)[1,1]
 CMAKE_Q := -Wno-dev --log-level=WARNING
 # The nested builds print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all help setup fw host sim model test bench plot run monitor debug flash clean
+.PHONY: all help setup fw host sim model model2c model-cost test bench plot run monitor debug flash clean
 
 all: fw host
 
@@ -19,9 +32,12 @@ help:
 	@echo "make test      set up, build, run every test"
 	@echo "make setup     install the Debian packages the project needs"
 	@echo "make fw        cross build the firmware and target test images into $(FW)"
+	@echo "               (QUANT=int8: firmware.elf runs the int8 model)"
+	@echo "               (MODEL=m.tflite: firmware.elf embeds m, one [1,1] input and output)"
+	@echo "make model-cost MODEL=m.tflite  cycles of each operator of one Invoke of m on the board"
 	@echo "make host      build the simulator, host tools and tests into $(HOST)"
 	@echo "make sim       build only the simulator"
-	@echo "make model     retrain the sine model, rewrite Core/Src/sine_model.cc and Core/Inc/sine_model.h"
+	@echo "make model     retrain the sine model, rewrite Core/Src/sine_model{,_int8}.cc and Core/Inc/sine_model{,_int8}.h"
 	@echo "make bench     measure speed, flash, RAM, stack, Invoke; write docs/figures.md and README figures"
 	@echo "make plot      draw sin x, the model and the firmware's output into docs/sine.png"
 	@echo "make monitor   show the board's serial console (MONITOR_PORT=/dev/ttyACM0; SIM=1: the simulator's)"
@@ -33,9 +49,14 @@ help:
 setup:
 	@tools/setup-debian.sh
 
-fw: setup
+# With MODEL, model2c checks the model's input and output first (one line
+# when they do not fit main.cc); the fw tree then writes it as C++.
+fw: setup $(if $(MODEL),model2c)
+	@$(if $(MODEL),$(MODEL2C) $(MODEL_ABS) --name sine_model --source /dev/null --header /dev/null \
+	  --expect-input $(FW_MODEL_IO) --expect-output $(FW_MODEL_IO) >/dev/null)
 	@cmake -S . -B $(FW) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-none-eabi.cmake >/dev/null
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-none-eabi.cmake -DF411_QUANT=$(QUANT) \
+	  -DF411_FW_MODEL=$(MODEL_ABS) -DF411_MODEL2C=$(MODEL2C) >/dev/null
 	@cmake --build $(FW) -j $(JOBS)
 
 host: setup fw
@@ -48,7 +69,26 @@ sim: setup
 	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
 	@cmake --build $(HOST) -j $(JOBS) --target f411sim
 
-# Retrains the sine network and rewrites Core/Src/sine_model.cc, Core/Inc/sine_model.h.
+# The host's model2c alone (make fw MODEL=..., make model-cost).
+model2c: setup
+	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
+	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
+	@cmake --build $(HOST) -j $(JOBS) --target model2c
+
+# One Invoke of MODEL in the simulator: each node's operator, cycles, share
+# and shapes, then the Invoke's cycles, the arena used and the model's flash.
+model-cost: setup
+	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
+	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
+	@cmake --build $(HOST) -j $(JOBS) --target model2c f411sim
+	@cmake -S . -B $(FW) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-none-eabi.cmake \
+	  -DF411_COST_MODEL=$(MODEL_ABS) -DF411_MODEL2C=$(MODEL2C) >/dev/null
+	@cmake --build $(FW) -j $(JOBS) --target model_cost
+	@$(HOST)/f411sim $(FW)/model_cost.elf --quiet
+
+# Retrains the sine network, quantizes it to int8 and rewrites
+# Core/Src/sine_model{,_int8}.cc, Core/Inc/sine_model{,_int8}.h.
 model: setup
 	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
 	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Measures the simulator's speed and the firmware's flash, RAM, arena, stack,
-# instructions and cycles per inference and start-up time; prints them, writes the
-# summary table docs/figures.md and copies it into README.md between the
-# figures markers.
+# instructions and cycles per inference and start-up time, the float and int8
+# sine models side by side (model flash, arena, cycles per Invoke, error
+# against sin x) and the keyword-spotting-shaped int8 model of kws-model
+# through make model-cost (flash, arena, cycles per Invoke); prints them,
+# writes the summary tables to docs/figures.md and copies them into README.md
+# between the figures markers.
 #   tools/bench.sh   (from the repository root, after make fw host; BUILD=DIR)
 set -eu
 
@@ -21,6 +24,8 @@ die() {
 }
 
 for f in "$HOST/f411sim" "$HOST/f411sim-bench" "$HOST/tflite-kit-bench" "$FW/firmware.elf" \
+  "$FW/firmware_int8.elf" "$HOST/sine-model" "$HOST/model2c" "$HOST/model-accuracy" \
+  "$HOST/kws-model" \
   "$FW/tests/target/bench_tick.elf" "$FW/tests/target/bench_compute.elf" \
   "$FW/tests/target/kit_arena.elf"; do
   [ -f "$f" ] || die "$f is missing (run make fw host)"
@@ -138,6 +143,76 @@ first_byte_us=$(awk 'NR == 1 { printf "%.1f", $1 / 1e3 }' "$BUILD/bench_fw_conso
 [ -n "$first_byte" ] || die "the firmware sent no console byte within 50 ms"
 echo "first console byte:   $first_byte ms ($first_byte_us us) after reset"
 
+# The two models side by side: the float one in firmware.elf, the int8 one in
+# firmware_int8.elf.
+echo "== float and int8 models"
+arm-none-eabi-nm "$FW/firmware.elf" | grep -q ' sine_model$' ||
+  die "$FW/firmware.elf does not hold the float model (built with QUANT=int8?); run make fw"
+MODELS=$BUILD/bench_models
+mkdir -p "$MODELS"
+"$HOST/sine-model" --source "$MODELS/sine_model.cc" --header "$MODELS/sine_model.h" \
+  --tflite "$MODELS/float.tflite" --int8-source "$MODELS/sine_model_int8.cc" \
+  --int8-header "$MODELS/sine_model_int8.h" --int8-tflite "$MODELS/int8.tflite" \
+  >"$MODELS/sine-model.txt" 2>&1 || die "sine-model failed: $(tail -n 1 "$MODELS/sine-model.txt")"
+for f in Src/sine_model.cc Src/sine_model_int8.cc; do
+  cmp -s "$MODELS/${f#Src/}" "Core/$f" || die "Core/$f differs from the generator's output; run make model"
+done
+
+# model_figures NAME ELF SYMBOL TFLITE: prints "flash arena cycles max rms".
+model_figures() {
+  size_hex=$(arm-none-eabi-nm -S "$2" | awk -v s="$3" '$4 == s { print $2 }')
+  [ -n "$size_hex" ] || die "no $3 in $2"
+  flash=$((0x$size_hex))
+  "$HOST/model2c" "$4" --name "$3" --source "$MODELS/$1_array.cc" --header "$MODELS/$1_array.h" \
+    >"$MODELS/$1_model2c.txt" 2>&1 || die "model2c refused $4: $(head -n 1 "$MODELS/$1_model2c.txt")"
+  arena=$(sed -n 's/^arena on the board (Cortex-M4): \([0-9]*\) bytes.*/\1/p' "$MODELS/$1_model2c.txt")
+  [ -n "$arena" ] || die "model2c printed no board arena for $4"
+  "$HOST/f411sim" "$2" --quiet --time 3s \
+    --profile 'tflite::MicroInterpreter::Invoke()' >"$MODELS/$1_profile.txt" 2>&1 ||
+    die "$2 did not run 3 s in f411sim: $(head -n 1 "$MODELS/$1_profile.txt")"
+  cycles=$(sed -n 's/^f411sim: profile tflite::MicroInterpreter::Invoke(): .*cycles per call min [0-9]* median \([0-9]*\) .*/\1/p' \
+    "$MODELS/$1_profile.txt")
+  [ -n "$cycles" ] || die "no Invoke() profile median in $MODELS/$1_profile.txt"
+  "$HOST/model-accuracy" --points 10000 "$4" >"$MODELS/$1_accuracy.txt" 2>&1 ||
+    die "model-accuracy failed on $4: $(head -n 1 "$MODELS/$1_accuracy.txt")"
+  max=$(sed -n 's/^max_error \([0-9.]*\) .*/\1/p' "$MODELS/$1_accuracy.txt")
+  rms=$(sed -n 's/^rms_error \([0-9.]*\)$/\1/p' "$MODELS/$1_accuracy.txt")
+  [ -n "$max" ] && [ -n "$rms" ] || die "model-accuracy printed no error figures for $4"
+  echo "$flash $arena $cycles $max $rms"
+}
+# (in a subshell: its die ends only that, hence the count checks)
+set -- $(model_figures float "$FW/firmware.elf" sine_model "$MODELS/float.tflite")
+[ $# -eq 5 ] || exit 1
+f_flash=$1 f_arena=$2 f_cycles=$3 f_max=$4 f_rms=$5
+set -- $(model_figures int8 "$FW/firmware_int8.elf" sine_model_int8 "$MODELS/int8.tflite")
+[ $# -eq 5 ] || exit 1
+q_flash=$1 q_arena=$2 q_cycles=$3 q_max=$4 q_rms=$5
+printf "%-28s %12s %12s\n" "" float32 int8
+printf "%-28s %12s %12s\n" "model flash (bytes)" "$f_flash" "$q_flash"
+printf "%-28s %12s %12s\n" "arena on the board (bytes)" "$f_arena" "$q_arena"
+printf "%-28s %12s %12s\n" "cycles per Invoke (median)" "$f_cycles" "$q_cycles"
+printf "%-28s %12s %12s\n" "max |y - sin x|" "$f_max" "$q_max"
+printf "%-28s %12s %12s\n" "RMS error" "$f_rms" "$q_rms"
+
+# The KWS-shaped int8 model: written by kws-model into the build tree and run
+# once on the board as make model-cost runs a user's model.
+echo "== KWS-shaped int8 model (make model-cost)"
+"$HOST/kws-model" --out "$MODELS/kws.tflite" >"$MODELS/kws-model.txt" 2>&1 ||
+  die "kws-model failed: $(tail -n 1 "$MODELS/kws-model.txt")"
+${MAKE:-make} --no-print-directory model-cost BUILD="$BUILD" MODEL="$MODELS/kws.tflite" \
+  >"$MODELS/kws_cost.txt" 2>&1 ||
+  die "make model-cost failed on $MODELS/kws.tflite: $(tail -n 3 "$MODELS/kws_cost.txt")"
+sed -n '/^model-cost: /,$p' "$MODELS/kws_cost.txt"
+# "invoke: N cycles (...)", "arena used: N bytes of M", "flash: N bytes (the model)"
+k_cycles=$(sed -n 's/^invoke: \([0-9]*\) cycles.*/\1/p' "$MODELS/kws_cost.txt")
+k_arena=$(sed -n 's/^arena used: \([0-9]*\) bytes.*/\1/p' "$MODELS/kws_cost.txt")
+k_flash=$(sed -n 's/^flash: \([0-9]*\) bytes (the model)$/\1/p' "$MODELS/kws_cost.txt")
+[ -n "$k_cycles" ] && [ -n "$k_arena" ] && [ -n "$k_flash" ] ||
+  die "make model-cost printed no invoke, arena or flash line for the KWS model"
+k_ms=$(awk -v c="$k_cycles" 'BEGIN { printf "%.1f", c / 84000 }')
+KWS_NAME="KWS-shaped int8 model (49×10 input, CONV_2D 16×10×4 stride 2,"
+KWS_NAME="$KWS_NAME 2 depthwise-separable blocks, average pool, FC 12, softmax)"
+
 # The summary, as docs/figures.md and in the README.
 kib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
 cat >"$TABLE.tmp" <<TABLE_END
@@ -154,6 +229,20 @@ cat >"$TABLE.tmp" <<TABLE_END
 | simulator speed, compute load | $speed_compute × real time | aim: no slower than 2.5× (1× is real time) |
 | simulator speed, the firmware | $speed_fw × real time (simulated s per wall s) | aim ≥ 50× |
 | simulator speed, firmware with a breakpoint set | $speed_debug × real time | 1× is real time; no waiting loop skipped ahead |
+
+| Sine model | float32 | int8 |
+|---|---:|---:|
+| model flash (the array in the image) | $(thousands "$f_flash") bytes | $(thousands "$q_flash") bytes |
+| arena on the board | $(thousands "$f_arena") bytes | $(thousands "$q_arena") bytes |
+| cycles per Invoke (median, firmware.elf / firmware_int8.elf) | $(thousands "$f_cycles") | $(thousands "$q_cycles") |
+| max \|y − sin x\| (10,000 x over [0, 2π], kit on the host) | $f_max | $q_max |
+| RMS of y − sin x | $f_rms | $q_rms |
+
+| $KWS_NAME | Measured |
+|---|---:|
+| flash (the model) | $(thousands "$k_flash") bytes |
+| arena (used of make model-cost's 112 KB) | $(thousands "$k_arena") bytes |
+| cycles per Invoke (one Invoke, zero input) | $(thousands "$k_cycles") ($k_ms ms at 84 MHz) |
 TABLE_END
 mv "$TABLE.tmp" "$TABLE"
 

@@ -5,7 +5,14 @@
 #include <iomanip>
 #include <iostream>
 
+// The build picks the model (F411_MODEL_INT8: make fw QUANT=int8).
+#if defined(F411_MODEL_INT8)
+#include "sine_model_int8.h"
+#define SINE_MODEL_DATA sine_model_int8
+#else
 #include "sine_model.h"
+#define SINE_MODEL_DATA sine_model
+#endif
 #include "tensorflow/lite/micro/kernels/all_ops_resolver.h"
 #include "tensorflow/lite/micro/micro_error_reporter.h"
 #include "tensorflow/lite/micro/micro_interpreter.h"
@@ -51,7 +58,7 @@ int main(void) {
   error_reporter = &micro_error_reporter;
   TF_LITE_REPORT_ERROR(error_reporter, "test uart \n\r");
 
-  model = tflite::GetModel(sine_model);
+  model = tflite::GetModel(SINE_MODEL_DATA);
 
   static tflite::ops::micro::AllOpsResolver resolver;
   static tflite::MicroInterpreter static_interpreter(model, resolver, tensor_arena,
@@ -78,7 +85,16 @@ int main(void) {
     if (static_cast<double>(x_val) > kXMax) {
       x_val = static_cast<float>(static_cast<double>(x_val) - kXMax);
     }
+#if defined(F411_MODEL_INT8)
+    // q = round(x / scale) + zero_point, saturated to int8.
+    const float x_scaled = x_val / model_input->params.scale;
+    int32_t x_q = static_cast<int32_t>(x_scaled + (x_scaled < 0.0f ? -0.5f : 0.5f)) +
+                  model_input->params.zero_point;
+    x_q = x_q < -128 ? -128 : (x_q > 127 ? 127 : x_q);
+    model_input->data.int8[0] = static_cast<int8_t>(x_q);
+#else
     model_input->data.f[0] = x_val;
+#endif
 
     TfLiteStatus invoke_status = interpreter->Invoke();
     if (invoke_status != kTfLiteOk) {
@@ -87,7 +103,13 @@ int main(void) {
       return 0;
     }
 
+#if defined(F411_MODEL_INT8)
+    // y = scale * (q - zero_point).
+    float y_val = static_cast<float>(model_output->data.int8[0] - model_output->params.zero_point) *
+                  model_output->params.scale;
+#else
     float y_val = model_output->data.f[0];
+#endif
     std::cout << "x_value : " << x_val << " | y_value : " << y_val << std::endl;
     std::cout << '\r';
 

@@ -21,7 +21,8 @@ namespace {
 
 constexpr size_t kMaxModel = 1 << 16;
 alignas(16) uint8_t model_copy[kMaxModel];
-alignas(16) uint8_t arena[4096];
+// Room for the seed networks' records, kernel data and activations.
+alignas(16) uint8_t arena[16384];
 
 void Run(const tflite::Model* model, size_t arena_size, size_t arena_shift) {
   static tflite::MicroErrorReporter reporter;

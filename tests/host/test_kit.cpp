@@ -313,8 +313,8 @@ TEST_F(KitModel, FailuresAreReportedWithTheirReason) {
        {"Didn't find op for builtin opcode 'FULLY_CONNECTED' version '5'", "\r\n"}},
       {"operator version 0", [](ModelOptions& o) { o.version = 0; },
        {"Didn't find op for builtin opcode 'FULLY_CONNECTED' version '0'", "\r\n"}},
-      {"unknown operator", [](ModelOptions& o) { o.op = tflite::BuiltinOperator_CONV_2D; },
-       {"Didn't find op for builtin opcode 'CONV_2D' version '1'", "\r\n"}},
+      {"unknown operator", [](ModelOptions& o) { o.op = tflite::BuiltinOperator_FLOOR; },
+       {"Didn't find op for builtin opcode 'FLOOR' version '1'", "\r\n"}},
       {"INT8 input", [](ModelOptions& o) { o.input_type = tflite::TensorType_INT8; },
        {"FULLY_CONNECTED: type INT8 (9) not supported, only FLOAT32", "\r\n",
         "Node FULLY_CONNECTED (number 0) failed to prepare", "\r\n"}},
@@ -549,10 +549,10 @@ TEST_F(SineModel, InputNoLongerHoldsXAfterInvoke) {
 // ---------------------------------------------------------------------------
 // Resolver.
 
-TEST(AllOpsResolver, RegistersFullyConnectedVersionsOneToFour) {
+TEST(AllOpsResolver, RegistersEveryKernelWithItsVersions) {
   tflite::ops::micro::AllOpsResolver resolver;
   EXPECT_EQ(resolver.capacity(), 128u);
-  EXPECT_EQ(resolver.GetRegistrationLength(), 4u);
+  EXPECT_EQ(resolver.GetRegistrationLength(), 51u);  // 17 operators, their versions
   for (int v = 0; v <= 6; ++v) {
     const TfLiteRegistration* r = resolver.FindOp(tflite::BuiltinOperator_FULLY_CONNECTED, v);
     EXPECT_EQ(r != nullptr, v >= 1 && v <= 4) << v;
@@ -561,7 +561,9 @@ TEST(AllOpsResolver, RegistersFullyConnectedVersionsOneToFour) {
       EXPECT_EQ(r->builtin_code, tflite::BuiltinOperator_FULLY_CONNECTED);
     }
   }
-  EXPECT_EQ(resolver.FindOp(tflite::BuiltinOperator_CONV_2D, 1), nullptr);
+  EXPECT_NE(resolver.FindOp(tflite::BuiltinOperator_CONV_2D, 1), nullptr);
+  EXPECT_EQ(resolver.FindOp(tflite::BuiltinOperator_CONV_2D, 4), nullptr);
+  EXPECT_EQ(resolver.FindOp(tflite::BuiltinOperator_FLOOR, 1), nullptr);
   EXPECT_EQ(resolver.FindOp("FULLY_CONNECTED", 1), nullptr);
 }
 

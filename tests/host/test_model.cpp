@@ -1,8 +1,11 @@
 // The embedded sine model: its identity and graph read through the generated
 // accessors (defaults included), the alignment of its data, its accuracy under
 // the kernel's float arithmetic, byte-identical regeneration, and model-inspect.
+// The int8 model: its types and quantization tables against the float model it
+// comes from, and its accuracy under integer arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -13,6 +16,7 @@
 
 #include "schema_generated.h"
 #include "sine_model.h"
+#include "sine_model_int8.h"
 #include "support.h"
 
 namespace {
@@ -190,8 +194,9 @@ TEST(SineModelBlob, OperatorsAsTabulatedWithDefaultedFields) {
 }
 
 // Reference FULLY_CONNECTED in float, run over the graph as stored: sums from
-// 0 in increasing k, bias after the sum, then the activation.
-float Infer(float x) {
+// 0 in increasing k, bias after the sum, then the activation. Returns every
+// tensor's values.
+std::vector<std::vector<float>> InferAll(float x) {
   const tflite::SubGraph* g = Main();
   std::vector<std::vector<float>> t(g->tensors()->size());
   for (size_t i = 0; i < t.size(); ++i) {
@@ -221,8 +226,10 @@ float Infer(float x) {
       out[o] = relu && acc < 0.0f ? 0.0f : acc;
     }
   }
-  return t[9][0];
+  return t;
 }
+
+float Infer(float x) { return InferAll(x)[9][0]; }
 
 TEST(SineModelAccuracy, DenseGridOverZeroToTwoPi) {
   constexpr int kPoints = 10000;
@@ -241,6 +248,220 @@ TEST(SineModelAccuracy, DenseGridOverZeroToTwoPi) {
   }
 }
 
+// The int8 model: the same graph with int8 activations and weights, int32 biases.
+const tflite::Model* Int8Model() { return tflite::GetModel(sine_model_int8); }
+const tflite::SubGraph* Int8Main() { return Int8Model()->subgraphs()->Get(0); }
+const tflite::Tensor* Int8Tensor(int i) { return Int8Main()->tensors()->Get(i); }
+
+template <typename T>
+std::vector<T> Values(const flatbuffers::Vector<T>* v) {
+  return v ? std::vector<T>(v->begin(), v->end()) : std::vector<T>{};
+}
+
+// The constant data of tensor i of the int8 model, little-endian.
+std::vector<int32_t> Int8Constants(int i) {
+  const tflite::Tensor* t = Int8Tensor(i);
+  const auto* data = Int8Model()->buffers()->Get(t->buffer())->data();
+  std::vector<int32_t> values;
+  if (!data) return values;
+  if (t->type() == tflite::TensorType_INT8) {
+    for (uint8_t b : *data) values.push_back(static_cast<int8_t>(b));
+  } else {
+    for (size_t k = 0; k + 3 < data->size(); k += 4) {
+      values.push_back(static_cast<int32_t>(data->Get(k) | data->Get(k + 1) << 8 |
+                                            data->Get(k + 2) << 16 |
+                                            static_cast<uint32_t>(data->Get(k + 3)) << 24));
+    }
+  }
+  return values;
+}
+
+// The float model's constants of tensor i.
+std::vector<float> FloatConstants(int i) {
+  const auto* data = Model()->buffers()->Get(Main()->tensors()->Get(i)->buffer())->data();
+  std::vector<float> values(data->size() / 4);
+  std::memcpy(values.data(), data->data(), data->size());
+  return values;
+}
+
+float Scale(int tensor) { return Int8Tensor(tensor)->quantization()->scale()->Get(0); }
+int64_t ZeroPoint(int tensor) { return Int8Tensor(tensor)->quantization()->zero_point()->Get(0); }
+
+// The layers as (input, weights, bias, output) tensors, as both models wire them.
+struct LayerTensors {
+  int input, weights, bias, output;
+};
+constexpr LayerTensors kLayers[] = {{0, 4, 1, 7}, {7, 5, 2, 8}, {8, 6, 3, 9}};
+
+TEST(SineModelInt8Blob, TheFloatGraphWithInt8AndInt32Tensors) {
+  flatbuffers::Verifier verifier(sine_model_int8, sine_model_int8_len);
+  ASSERT_TRUE(tflite::VerifyModelBuffer(verifier));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(sine_model_int8) + 4, 4), "TFL3");
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(sine_model_int8) % 4, 0u);
+  const tflite::Model* m = Int8Model();
+  ASSERT_EQ(m->operator_codes()->size(), 1u);
+  EXPECT_EQ(m->operator_codes()->Get(0)->builtin_code(), tflite::BuiltinOperator_FULLY_CONNECTED);
+  EXPECT_EQ(m->operator_codes()->Get(0)->version(), 4);
+  ASSERT_EQ(m->subgraphs()->size(), 1u);
+  EXPECT_EQ(Ints(Int8Main()->inputs()), Ints(Main()->inputs()));
+  EXPECT_EQ(Ints(Int8Main()->outputs()), Ints(Main()->outputs()));
+
+  ASSERT_EQ(Int8Main()->operators()->size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("operator " + std::to_string(i));
+    const tflite::Operator* q = Int8Main()->operators()->Get(i);
+    const tflite::Operator* f = Main()->operators()->Get(i);
+    EXPECT_EQ(Ints(q->inputs()), Ints(f->inputs()));
+    EXPECT_EQ(Ints(q->outputs()), Ints(f->outputs()));
+    ASSERT_NE(q->builtin_options_as_FullyConnectedOptions(), nullptr);
+    EXPECT_EQ(q->builtin_options_as_FullyConnectedOptions()->fused_activation_function(),
+              f->builtin_options_as_FullyConnectedOptions()->fused_activation_function());
+  }
+
+  ASSERT_EQ(Int8Main()->tensors()->size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE("tensor " + std::to_string(i));
+    const tflite::Tensor* q = Int8Tensor(i);
+    const tflite::Tensor* f = Main()->tensors()->Get(i);
+    EXPECT_EQ(q->name()->str(), f->name()->str());
+    EXPECT_EQ(Ints(q->shape()), Ints(f->shape()));
+    EXPECT_EQ(q->buffer(), f->buffer());
+    const bool bias = i >= 1 && i <= 3;
+    EXPECT_EQ(q->type(), bias ? tflite::TensorType_INT32 : tflite::TensorType_INT8);
+    size_t elements = 1;
+    for (int32_t d : *q->shape()) elements *= d;
+    const auto* data = Int8Model()->buffers()->Get(q->buffer())->data();
+    const bool constant = i >= 1 && i <= 6;
+    EXPECT_EQ(data ? data->size() : 0u, constant ? elements * (bias ? 4 : 1) : 0u);
+    if (bias && data) {
+      EXPECT_EQ((data->data() - sine_model_int8) % 4, 0);
+    }
+    // Weights and biases carry one scale per output unit, activations one.
+    const size_t channels = constant ? static_cast<size_t>(q->shape()->Get(0)) : 1u;
+    ASSERT_NE(q->quantization(), nullptr);
+    EXPECT_EQ(Values(q->quantization()->scale()).size(), channels);
+    EXPECT_EQ(Values(q->quantization()->zero_point()).size(), channels);
+  }
+}
+
+TEST(SineModelInt8Blob, ActivationRangesFromTheDataAndTheFloatNetwork) {
+  // x over [0, 2 pi]: zero point -128, 255 steps to 2 pi.
+  EXPECT_EQ(ZeroPoint(0), -128);
+  EXPECT_NEAR(Scale(0) * 255.0, 2 * kPi, 1e-5);
+  // y: [-1, 1] inside the range, with a margin under 10 %.
+  const double y_lo = (-128 - ZeroPoint(9)) * double{Scale(9)};
+  const double y_hi = (127 - ZeroPoint(9)) * double{Scale(9)};
+  EXPECT_LT(y_lo, -1.0);
+  EXPECT_GT(y_hi, 1.0);
+  EXPECT_LT(y_hi - y_lo, 2.2);
+  // The hidden layers: from 0 (ReLU) to the float network's largest value
+  // over the 512 training inputs.
+  double max7 = 0.0, max8 = 0.0;
+  for (int s = 0; s < 512; ++s) {
+    const std::vector<std::vector<float>> t = InferAll(static_cast<float>(2 * kPi * s / 511));
+    for (float v : t[7]) max7 = std::max(max7, double{v});
+    for (float v : t[8]) max8 = std::max(max8, double{v});
+  }
+  const struct {
+    int tensor;
+    double max;
+  } hidden[] = {{7, max7}, {8, max8}};
+  for (const auto& h : hidden) {
+    SCOPED_TRACE("tensor " + std::to_string(h.tensor));
+    EXPECT_EQ(ZeroPoint(h.tensor), -128);
+    EXPECT_NEAR(Scale(h.tensor) * 255.0, h.max, h.max * 1e-6);
+  }
+}
+
+TEST(SineModelInt8Blob, PerChannelWeightsAndInt32BiasesFromTheFloatModel) {
+  for (const LayerTensors& l : kLayers) {
+    SCOPED_TRACE("weights tensor " + std::to_string(l.weights));
+    const std::vector<float> w_scale = Values(Int8Tensor(l.weights)->quantization()->scale());
+    const std::vector<int64_t> w_zero = Values(Int8Tensor(l.weights)->quantization()->zero_point());
+    const std::vector<float> b_scale = Values(Int8Tensor(l.bias)->quantization()->scale());
+    const std::vector<int64_t> b_zero = Values(Int8Tensor(l.bias)->quantization()->zero_point());
+    const std::vector<int32_t> w_q = Int8Constants(l.weights);
+    const std::vector<int32_t> b_q = Int8Constants(l.bias);
+    const std::vector<float> w = FloatConstants(l.weights);
+    const std::vector<float> b = FloatConstants(l.bias);
+    const size_t rows = w_scale.size();
+    ASSERT_EQ(rows, b.size());
+    ASSERT_EQ(w_q.size(), w.size());
+    ASSERT_EQ(b_scale.size(), rows);
+    const size_t cols = w.size() / rows;
+    const double in_scale = Scale(l.input);
+    for (size_t o = 0; o < rows; ++o) {
+      SCOPED_TRACE("unit " + std::to_string(o));
+      EXPECT_EQ(w_zero[o], 0);
+      EXPECT_EQ(b_zero[o], 0);
+      double max_abs = 0.0;
+      int32_t max_q = 0;
+      for (size_t k = 0; k < cols; ++k) {
+        max_abs = std::max(max_abs, std::fabs(double{w[o * cols + k]}));
+        max_q = std::max(max_q, std::abs(w_q[o * cols + k]));
+        // Each weight the nearest step of its row's scale.
+        EXPECT_LE(std::fabs(w_q[o * cols + k] * double{w_scale[o]} - w[o * cols + k]),
+                  0.5 * w_scale[o] * (1 + 1e-6));
+      }
+      EXPECT_NEAR(w_scale[o], max_abs / 127.0, max_abs / 127.0 * 1e-7);
+      EXPECT_EQ(max_q, 127);
+      EXPECT_EQ(b_scale[o], static_cast<float>(in_scale * double{w_scale[o]}));
+      const double bias_step = in_scale * double{w_scale[o]};
+      EXPECT_LE(std::fabs(b_q[o] * bias_step - b[o]), 0.5 * bias_step * (1 + 1e-6));
+    }
+  }
+}
+
+// The int8 graph as stored, in integer arithmetic with the requantization in
+// double precision: acc = sum((x - x_zp) * w) + bias, q = round(acc * M) + zp
+// for M = s_in * s_w / s_out, clamped to the ReLU range and int8.
+double InferInt8(double x) {
+  std::vector<int32_t> t[10];
+  t[0] = {std::clamp(
+      static_cast<int32_t>(std::round(x / Scale(0))) + static_cast<int32_t>(ZeroPoint(0)), -128,
+      127)};
+  for (int i = 0; i < 3; ++i) {
+    const LayerTensors& l = kLayers[i];
+    const std::vector<int32_t> w = Int8Constants(l.weights), b = Int8Constants(l.bias);
+    const std::vector<float> w_scale = Values(Int8Tensor(l.weights)->quantization()->scale());
+    const int32_t in_zp = static_cast<int32_t>(ZeroPoint(l.input));
+    const int32_t out_zp = static_cast<int32_t>(ZeroPoint(l.output));
+    const bool relu = Int8Main()
+                          ->operators()
+                          ->Get(i)
+                          ->builtin_options_as_FullyConnectedOptions()
+                          ->fused_activation_function() == tflite::ActivationFunctionType_RELU;
+    const std::vector<int32_t>& in = t[l.input];
+    std::vector<int32_t>& out = t[l.output];
+    for (size_t o = 0; o < b.size(); ++o) {
+      int32_t acc = b[o];
+      for (size_t k = 0; k < in.size(); ++k) acc += (in[k] - in_zp) * w[o * in.size() + k];
+      const double m = double{Scale(l.input)} * w_scale[o] / Scale(l.output);
+      const int32_t q = static_cast<int32_t>(std::round(acc * m)) + out_zp;
+      out.push_back(std::clamp(q, relu ? out_zp : -128, 127));
+    }
+  }
+  return (t[9][0] - ZeroPoint(9)) * double{Scale(9)};
+}
+
+TEST(SineModelInt8Accuracy, DenseGridOverZeroToTwoPi) {
+  constexpr int kPoints = 10000;
+  double max_error = 0.0, sum_sq = 0.0;
+  for (int i = 0; i < kPoints; ++i) {
+    const double x = 2 * kPi * i / (kPoints - 1);
+    const double err = std::fabs(InferInt8(x) - std::sin(x));
+    max_error = std::max(max_error, err);
+    sum_sq += err * err;
+  }
+  // The generator's targets for the int8 model.
+  EXPECT_LE(max_error, 0.05);
+  EXPECT_LE(std::sqrt(sum_sq / kPoints), 0.02);
+  // Worse than the float model by no more than a few output steps.
+  for (double x : {0.0, kPi / 10, kPi / 4, kPi / 2, kPi, 1.5 * kPi, 2 * kPi}) {
+    EXPECT_NEAR(InferInt8(x), Infer(static_cast<float>(x)), 4 * Scale(9) + 0.0125) << "x = " << x;
+  }
+}
+
 TEST(SineModelGenerator, CommittedFilesMatchARegeneration) {
   const CommandResult r = f411test::run_command(std::string(SINE_MODEL_PATH) + " --check");
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -249,34 +470,38 @@ TEST(SineModelGenerator, CommittedFilesMatchARegeneration) {
 
 TEST(SineModelGenerator, CheckFailsWhenAByteWouldChange) {
   const std::string root = F411_SOURCE_ROOT;
-  const std::string source = read_file(root + "/Core/Src/sine_model.cc");
-  const std::string header = read_file(root + "/Core/Inc/sine_model.h");
-  ASSERT_FALSE(source.empty());
-  ASSERT_FALSE(header.empty());
-  std::string source_changed = source, header_changed = header;
-  source_changed[source.find("0x") + 3] ^= 1;  // one hex digit of the first byte
-  header_changed.back() = ' ';
-  const struct {
-    const char* what;
-    std::string source, header;
-    const char* named;
-  } cases[] = {
-      {"one byte of the blob", source_changed, header, "sine_model.cc"},
-      {"the header's last character", source, header_changed, "sine_model.h"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  const char* const names[] = {"Src/sine_model.cc", "Inc/sine_model.h", "Src/sine_model_int8.cc",
+                               "Inc/sine_model_int8.h"};
+  const char* const options[] = {"--source", "--header", "--int8-source", "--int8-header"};
+  std::string committed[4];
+  for (int i = 0; i < 4; ++i) {
+    committed[i] = read_file(root + "/Core/" + names[i]);
+    ASSERT_FALSE(committed[i].empty()) << names[i];
+  }
+  // One hex digit of the first blob byte in a source, the last character of a header.
+  for (int changed = 0; changed < 4; ++changed) {
+    const std::string file = std::string(names[changed]).substr(4);
+    SCOPED_TRACE(file);
+    std::string text = committed[changed];
+    if (changed % 2 == 0) {
+      text[text.find("0x") + 3] ^= 1;
+    } else {
+      text.back() = ' ';
+    }
     const std::string dir = temp_dir();
-    std::ofstream(dir + "/sine_model.cc") << c.source;
-    std::ofstream(dir + "/sine_model.h") << c.header;
-    const CommandResult r = f411test::run_command(std::string(SINE_MODEL_PATH) + " --check --source " + dir +
-                                       "/sine_model.cc --header " + dir + "/sine_model.h");
+    std::string command = std::string(SINE_MODEL_PATH) + " --check";
+    for (int i = 0; i < 4; ++i) {
+      const std::string path = dir + "/" + std::string(names[i]).substr(4);
+      std::ofstream(path) << (i == changed ? text : committed[i]);
+      command += std::string(" ") + options[i] + " " + path;
+    }
+    const CommandResult r = f411test::run_command(command);
     EXPECT_EQ(r.exit_code, 1);
     ASSERT_EQ(lines_of(r.err).size(), 1u) << r.err;
-    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/" + file + " differs"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("make model"), std::string::npos) << r.err;
     // --check writes nothing.
-    EXPECT_EQ(read_file(dir + "/sine_model.cc"), c.source);
+    EXPECT_EQ(read_file(dir + "/" + file), text);
   }
 }
 

@@ -7,14 +7,20 @@
 #include <vector>
 
 #include "sine_net.h"
+#include "sine_quant.h"
 
 namespace sine_model {
 
 std::vector<uint8_t> BuildModel(const Net<float>& net);
+// The same graph in int8: INT8 activations and weights, INT32 biases.
+std::vector<uint8_t> BuildInt8Model(const QuantNet& net);
 
 // Core/Src/sine_model.cc and Core/Inc/sine_model.h.
 std::string ModelSource(const std::vector<uint8_t>& blob);
 std::string ModelHeader();
+// Core/Src/sine_model_int8.cc and Core/Inc/sine_model_int8.h.
+std::string Int8ModelSource(const std::vector<uint8_t>& blob);
+std::string Int8ModelHeader();
 
 }  // namespace sine_model
 

@@ -1,9 +1,12 @@
-// sine-model: trains the sine network and writes the embedded model sources.
+// sine-model: trains the sine network, quantizes it to int8 and writes the
+// embedded model sources of both.
 //
-//   sine-model [--source FILE] [--header FILE] [--tflite FILE] [--check]
+//   sine-model [--source FILE] [--header FILE] [--tflite FILE]
+//              [--int8-source FILE] [--int8-header FILE] [--int8-tflite FILE] [--check]
 //
-// Default outputs are Core/Src/sine_model.cc and Core/Inc/sine_model.h of this
-// source tree. --check writes nothing and exits 1 if a byte would change.
+// Default outputs are Core/Src/sine_model.cc, Core/Inc/sine_model.h,
+// Core/Src/sine_model_int8.cc and Core/Inc/sine_model_int8.h of this source
+// tree. --check writes nothing and exits 1 if a byte would change.
 // Training reports its progress on stderr: one line rewritten in place on a
 // terminal, plain lines otherwise (with --check only on a terminal, so that
 // its stderr holds nothing but the verdict).
@@ -17,11 +20,15 @@
 
 #include "model_blob.h"
 #include "sine_net.h"
+#include "sine_quant.h"
 
 namespace {
 
 constexpr double kMaxErrorLimit = 0.01;
 constexpr double kRmsErrorLimit = 0.004;
+// The int8 model: one output step is 2.1 / 255 = 0.008, the input step 0.025.
+constexpr double kInt8MaxErrorLimit = 0.05;
+constexpr double kInt8RmsErrorLimit = 0.02;
 constexpr int kGridPoints = 10000;
 
 bool ReadFile(const std::string& path, std::string* content) {
@@ -57,21 +64,26 @@ bool UpToDate(const std::string& path, const std::string& expected) {
 }
 
 constexpr char kUsageLine[] =
-    "usage: sine-model [--source FILE] [--header FILE] [--tflite FILE] [--check]";
+    "usage: sine-model [--source FILE] [--header FILE] [--tflite FILE]\n"
+    "                  [--int8-source FILE] [--int8-header FILE] [--int8-tflite FILE] [--check]";
 
 constexpr char kHelp[] =
     "Trains the 1 -> 16 -> 16 -> 1 sine network from a fixed seed (the same bytes on\n"
-    "every run) and writes the firmware's model files.\n"
+    "every run), quantizes it to int8 and writes the firmware's model files.\n"
     "\n"
-    "  --source FILE  C++ source with the model bytes (default Core/Src/sine_model.cc)\n"
-    "  --header FILE  its header (default Core/Inc/sine_model.h)\n"
-    "  --tflite FILE  also write the model as a .tflite file\n"
-    "  --check        write nothing; exit 1 if the source or header would change\n"
-    "  -h, --help     print this help and exit\n"
+    "  --source FILE       C++ source with the model bytes (default Core/Src/sine_model.cc)\n"
+    "  --header FILE       its header (default Core/Inc/sine_model.h)\n"
+    "  --tflite FILE       also write the model as a .tflite file\n"
+    "  --int8-source FILE  the int8 model's source (default Core/Src/sine_model_int8.cc)\n"
+    "  --int8-header FILE  its header (default Core/Inc/sine_model_int8.h)\n"
+    "  --int8-tflite FILE  also write the int8 model as a .tflite file\n"
+    "  --check             write nothing; exit 1 if a source or header would change\n"
+    "  -h, --help          print this help and exit\n"
     "\n"
     "Training progress goes to stderr (rewritten in place on a terminal; with --check\n"
     "only on a terminal). Exit status 0, 1 when training misses its accuracy target,\n"
-    "an output cannot be written or --check finds a difference, 2 for bad arguments.\n";
+    "the int8 model misses its own, an output cannot be written or --check finds a\n"
+    "difference, 2 for bad arguments.\n";
 
 int BadArguments(const std::string& problem) {
   std::fprintf(stderr, "sine-model: %s (see --help)\n", problem.c_str());
@@ -87,6 +99,9 @@ int main(int argc, char** argv) {
   std::string source = SINE_MODEL_ROOT "/Core/Src/sine_model.cc";
   std::string header = SINE_MODEL_ROOT "/Core/Inc/sine_model.h";
   std::string tflite;
+  std::string int8_source = SINE_MODEL_ROOT "/Core/Src/sine_model_int8.cc";
+  std::string int8_header = SINE_MODEL_ROOT "/Core/Inc/sine_model_int8.h";
+  std::string int8_tflite;
   bool check = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -95,9 +110,16 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--check") {
       check = true;
-    } else if (arg == "--source" || arg == "--header" || arg == "--tflite") {
+    } else if (arg == "--source" || arg == "--header" || arg == "--tflite" ||
+               arg == "--int8-source" || arg == "--int8-header" || arg == "--int8-tflite") {
       if (i + 1 == argc || argv[i + 1][0] == '\0') return BadArguments(arg + " needs a FILE");
-      (arg == "--source" ? source : arg == "--header" ? header : tflite) = argv[++i];
+      std::string& target = arg == "--source"        ? source
+                            : arg == "--header"      ? header
+                            : arg == "--tflite"      ? tflite
+                            : arg == "--int8-source" ? int8_source
+                            : arg == "--int8-header" ? int8_header
+                                                     : int8_tflite;
+      target = argv[++i];
     } else {
       return BadArguments("unknown argument '" + arg + "'");
     }
@@ -123,26 +145,51 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const sine_model::QuantNet int8_net = sine_model::Quantize(net);
+  const sine_model::Accuracy int8_acc = sine_model::MeasureInt8(int8_net, kGridPoints);
+  std::printf("sine-model: int8 max |y - sin x| %.5f (at x = %.4f), RMS %.5f over %d points\n",
+              int8_acc.max_error, int8_acc.max_error_x, int8_acc.rms_error, kGridPoints);
+  if (int8_acc.max_error > kInt8MaxErrorLimit || int8_acc.rms_error > kInt8RmsErrorLimit) {
+    std::fprintf(stderr, "sine-model: the int8 model missed the target (max %.3f, RMS %.3f)\n",
+                 kInt8MaxErrorLimit, kInt8RmsErrorLimit);
+    return 1;
+  }
+
   const std::vector<uint8_t> blob = sine_model::BuildModel(net);
-  const std::string source_text = sine_model::ModelSource(blob);
-  const std::string header_text = sine_model::ModelHeader();
+  const std::vector<uint8_t> int8_blob = sine_model::BuildInt8Model(int8_net);
+  const struct {
+    const std::string& path;
+    std::string text;
+  } outputs[] = {
+      {source, sine_model::ModelSource(blob)},
+      {header, sine_model::ModelHeader()},
+      {int8_source, sine_model::Int8ModelSource(int8_blob)},
+      {int8_header, sine_model::Int8ModelHeader()},
+  };
 
   if (check) {
-    const bool source_ok = UpToDate(source, source_text);
-    const bool header_ok = UpToDate(header, header_text);
-    if (!source_ok || !header_ok) return 1;
-    std::printf("sine-model: %s and %s are up to date (%zu bytes)\n", source.c_str(),
-                header.c_str(), blob.size());
+    bool all_ok = true;
+    for (const auto& out : outputs) all_ok = UpToDate(out.path, out.text) && all_ok;
+    if (!all_ok) return 1;
+    std::printf("sine-model: %s, %s, %s and %s are up to date (%zu and %zu bytes)\n",
+                source.c_str(), header.c_str(), int8_source.c_str(), int8_header.c_str(),
+                blob.size(), int8_blob.size());
     return 0;
   }
 
-  const std::string blob_text(blob.begin(), blob.end());
-  if (!WriteFile(source, source_text) || !WriteFile(header, header_text) ||
-      (!tflite.empty() && !WriteFile(tflite, blob_text))) {
+  bool written = true;
+  for (const auto& out : outputs) written = WriteFile(out.path, out.text) && written;
+  if (!tflite.empty())
+    written = WriteFile(tflite, std::string(blob.begin(), blob.end())) && written;
+  if (!int8_tflite.empty()) {
+    written = WriteFile(int8_tflite, std::string(int8_blob.begin(), int8_blob.end())) && written;
+  }
+  if (!written) {
     std::fprintf(stderr, "sine-model: cannot write the outputs\n");
     return 1;
   }
-  std::printf("sine-model: wrote %s and %s (%zu bytes)\n", source.c_str(), header.c_str(),
-              blob.size());
+  std::printf("sine-model: wrote %s and %s (%zu bytes), %s and %s (%zu bytes)\n", source.c_str(),
+              header.c_str(), blob.size(), int8_source.c_str(), int8_header.c_str(),
+              int8_blob.size());
   return 0;
 }

@@ -124,10 +124,10 @@ Net<double> Train(const Progress& progress, int progress_every) {
   for (int k = 0; k < kHidden; ++k) p.w3[k] = 0.6 * rng.Symmetric();
   *p.b3 = 0.0;
 
-  constexpr int kSamples = 512;
+  constexpr int kSamples = kTrainingSamples;
   std::vector<double> xs(kSamples), ts(kSamples), weights(kSamples, 1.0 / kSamples);
   for (int s = 0; s < kSamples; ++s) {
-    xs[s] = kTwoPi * s / (kSamples - 1);
+    xs[s] = TrainingInput(s);
     ts[s] = TargetSine(xs[s]);
   }
 

@@ -10,6 +10,10 @@ namespace sine_model {
 constexpr int kHidden = 16;
 constexpr double kTwoPi = 6.283185307179586;
 
+// Training inputs: kTrainingSamples evenly spaced x over [0, 2*pi].
+constexpr int kTrainingSamples = 512;
+inline double TrainingInput(int s) { return kTwoPi * s / (kTrainingSamples - 1); }
+
 // Weights are [output units][inputs], row by row, as the model stores them.
 template <typename T>
 struct Net {

@@ -133,6 +133,12 @@ typedef struct TfLiteContext {
   TfLiteTensor* tensors;
   void* impl_;  // the interpreter's error reporter
   void (*ReportError)(struct TfLiteContext* context, const char* format, ...);
+  // Set during preparation only: `bytes` of storage for the node being
+  // prepared, taken from the arena, 8-byte aligned, kept for the
+  // interpreter's life (what a kernel computes once: multipliers, tables).
+  // nullptr, reported, when the arena is too small. Null outside preparation.
+  void* (*AllocatePersistentBuffer)(struct TfLiteContext* context, size_t bytes);
+  void* allocator_;  // the interpreter's state behind AllocatePersistentBuffer
 } TfLiteContext;
 
 typedef struct TfLiteRegistration {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#if !defined(__ARM_ARCH_7EM__) || defined(__linux__)
+#include <chrono>
+#endif
 
 #include "tensorflow/lite/c/builtin_op_data.h"
 
@@ -152,6 +155,38 @@ alignas(4) const uint8_t kEmptyTable[8] = {4, 0, 4, 0, 4, 0, 0, 0};
 template <typename T>
 const T* OrDefaults(const T* options) {
   return options != nullptr ? options : reinterpret_cast<const T*>(kEmptyTable + 4);
+}
+
+// The kernel-data region while the nodes are prepared: it grows from the end
+// of the records by whole 8-byte steps, up to `capacity` (what the arena
+// leaves once the records and the activation area are counted).
+struct KernelDataAllocator {
+  uint8_t* start;
+  size_t capacity;
+  size_t used;
+  size_t arena_needed;  // pad + records + activation area
+  size_t arena_size;
+  ErrorReporter* reporter;
+};
+constexpr size_t kKernelDataAlignment = 8;
+
+void* AllocateKernelData(TfLiteContext* context, size_t bytes) {
+  auto* a = static_cast<KernelDataAllocator*>(context->allocator_);
+  if (a == nullptr) return nullptr;
+  const size_t rounded = AlignUp(bytes, kKernelDataAlignment);
+  if (rounded < bytes || rounded > a->capacity - a->used) {
+    if (a->reporter != nullptr) {
+      a->reporter->Report("Arena too small: needs at least %u bytes, has %u (kernel data)",
+                          static_cast<unsigned>(a->arena_needed +
+                                                AlignUp(a->used + rounded,
+                                                        MicroInterpreter::kArenaAlignment)),
+                          static_cast<unsigned>(a->arena_size));
+    }
+    return nullptr;
+  }
+  void* p = a->start + a->used;
+  a->used += rounded;
+  return p;
 }
 
 }  // namespace
@@ -681,23 +716,76 @@ TfLiteStatus MicroInterpreter::AllocateTensors() {
   tensors_count_ = n;
   nodes_count_ = m;
 
+  // Kernels prepare with the activations provisionally right after the
+  // records; their kernel data grows from there, and the activation area then
+  // moves up past it.
+  KernelDataAllocator kernel_data = {activations,
+                                     (usable - records - area) / kArenaAlignment * kArenaAlignment, 0,
+                                     pad + records + area, arena_size_, error_reporter_};
+  context_.AllocatePersistentBuffer = AllocateKernelData;
+  context_.allocator_ = &kernel_data;
   for (size_t i = 0; i < m; ++i) {
     NodeAndRegistration& nr = nodes_[i];
     if (nr.registration->prepare != nullptr &&
         nr.registration->prepare(&context_, &nr.node) != kTfLiteOk) {
+      context_.AllocatePersistentBuffer = nullptr;
+      context_.allocator_ = nullptr;
       return Fail("Node %s (number %u) failed to prepare", OpName(nr.registration->builtin_code),
                   static_cast<unsigned>(i));
     }
   }
+  context_.AllocatePersistentBuffer = nullptr;
+  context_.allocator_ = nullptr;
+  // The capacity keeps records + kernel data + area within the arena.
+  const size_t kernel_bytes = AlignUp(kernel_data.used, kArenaAlignment);
+  if (kernel_bytes != 0) {
+    for (size_t k = 0; k < n; ++k) {
+      if (tensor_records[k].allocation_type == kTfLiteArenaRw) {
+        tensor_records[k].data.raw += kernel_bytes;
+      }
+    }
+  }
 
-  used_bytes_ = pad + records + area;
+  used_bytes_ = pad + records + kernel_bytes + area;
   activation_bytes_ = area;
+  kernel_data_bytes_ = kernel_bytes;
   allocated_ = true;
   return kTfLiteOk;
 }
 
+namespace {
+
+#if defined(__ARM_ARCH_7EM__) && !defined(__linux__)
+// Cortex-M4: DWT CYCCNT counts core clock cycles while DEMCR.TRCENA and
+// DWT_CTRL.CYCCNTENA are set.
+volatile uint32_t* const kDemcr = reinterpret_cast<volatile uint32_t*>(0xE000EDFCu);
+volatile uint32_t* const kDwtCtrl = reinterpret_cast<volatile uint32_t*>(0xE0001000u);
+volatile uint32_t* const kDwtCyccnt = reinterpret_cast<volatile uint32_t*>(0xE0001004u);
+constexpr uint32_t kDemcrTrcena = 1u << 24;
+constexpr uint32_t kDwtCtrlCyccntena = 1u << 0;
+
+void StartCycleCounter() {
+  if ((*kDemcr & kDemcrTrcena) == 0) *kDemcr |= kDemcrTrcena;
+  if ((*kDwtCtrl & kDwtCtrlCyccntena) == 0) *kDwtCtrl |= kDwtCtrlCyccntena;
+}
+uint32_t CycleCount() { return *kDwtCyccnt; }
+#else
+// A host: steady-clock nanoseconds, modulo 2^32 as CYCCNT wraps.
+void StartCycleCounter() {}
+uint32_t CycleCount() {
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+#endif
+
+}  // namespace
+
 TfLiteStatus MicroInterpreter::Invoke() {
   if (!allocated_) return Fail("Invoke() called before AllocateTensors() succeeded");
+  StartCycleCounter();
+  // Each node runs from the previous one's end: no cycle of the loop is lost.
+  uint32_t mark = CycleCount();
   for (size_t i = 0; i < nodes_count_; ++i) {
     NodeAndRegistration& nr = nodes_[i];
     if (nr.registration->invoke == nullptr ||
@@ -705,8 +793,18 @@ TfLiteStatus MicroInterpreter::Invoke() {
       return Fail("Node %s (number %u) failed to invoke", OpName(nr.registration->builtin_code),
                   static_cast<unsigned>(i));
     }
+    const uint32_t now = CycleCount();
+    if (i < kMaxTimedNodes) node_cycles_[i] = now - mark;
+    mark = now;
   }
   return kTfLiteOk;
+}
+
+const char* MicroInterpreter::node_name(size_t i) {
+  if (i >= operators_size()) return "";
+  const TfLiteRegistration* r = nodes_[i].registration;
+  if (r->custom_name != nullptr) return r->custom_name;
+  return OpName(r->builtin_code);
 }
 
 size_t MicroInterpreter::inputs_size() const {

@@ -2,9 +2,13 @@
 //
 // Arena layout after AllocateTensors (the start is rounded up to 16 bytes):
 //   [tensor records][node records][operator parameters] pad to 16
+//   [kernel data] pad to 16
 //   [activation area: storage of the non-constant tensors]
 // Operator parameters: the builtin_data struct (c/builtin_op_data.h) of each
 // operator that has one, in operator order, decoded from its options table.
+// Kernel data: what each kernel's prepare computed once for its node (int8
+// multipliers and shifts, lookup tables), taken in operator order through
+// TfLiteContext::AllocatePersistentBuffer, 8-byte aligned.
 // Tensor records carry each tensor's quantization as views into the model.
 // The activation area is planned once from the tensors' lifetimes over the
 // operator list (subgraph inputs live from the first operator, outputs to the
@@ -54,6 +58,22 @@ class MicroInterpreter {
   size_t arena_used_bytes() const { return allocated_ ? used_bytes_ : 0; }
   // Bytes of the activation area alone; 0 before allocation.
   size_t activation_bytes() const { return allocated_ ? activation_bytes_ : 0; }
+  // Bytes the kernels prepared for themselves (tables, multipliers); 0 before.
+  size_t kernel_data_bytes() const { return allocated_ ? kernel_data_bytes_ : 0; }
+
+  // Nodes whose cycles Invoke records; later ones read 0.
+  static constexpr size_t kMaxTimedNodes = 128;
+  // What node i's invoke took in the last Invoke that ran it, counted back to
+  // back from the loop's start so that the nodes add up to the loop: on the
+  // Cortex-M4 core clock cycles from DWT CYCCNT (Invoke starts the counter
+  // when it is off), on a host std::chrono::steady_clock nanoseconds. 0 when
+  // out of range or before an Invoke.
+  uint32_t node_cycles(size_t i) const {
+    return i < operators_size() && i < kMaxTimedNodes ? node_cycles_[i] : 0;
+  }
+  // The operator's name ("FULLY_CONNECTED", a custom operator's own name);
+  // "" when out of range or before allocation.
+  const char* node_name(size_t i);
 
   TfLiteStatus initialization_status() const { return kTfLiteOk; }
   ErrorReporter* error_reporter() const { return error_reporter_; }
@@ -82,7 +102,9 @@ class MicroInterpreter {
   size_t nodes_count_ = 0;
   size_t used_bytes_ = 0;
   size_t activation_bytes_ = 0;
+  size_t kernel_data_bytes_ = 0;
   bool allocated_ = false;
+  uint32_t node_cycles_[kMaxTimedNodes] = {};
 };
 
 }  // namespace tflite

@@ -1,5 +1,8 @@
 #include "tensorflow/lite/micro/kernels/fully_connected.h"
 
+#include "tensorflow/lite/micro/kernels/conv_ops.h"
+#include "tensorflow/lite/micro/kernels/kernel_util.h"
+
 namespace tflite {
 
 float ApplyActivation(float v, TfLiteFusedActivation activation) {
@@ -83,9 +86,8 @@ void FullyConnectedRows(const float* in, const float* weights, const float* bias
 
 }  // namespace
 
-bool FullyConnectedFloat(Span<const float> input, Span<const float> weights,
-                         Span<const float> bias, Span<float> output, size_t units,
-                         TfLiteFusedActivation activation) {
+bool FullyConnectedFloat(Span<const float> input, Span<const float> weights, Span<const float> bias,
+                         Span<float> output, size_t units, TfLiteFusedActivation activation) {
   if (units == 0 || weights.size % units != 0) return false;
   const size_t depth = weights.size / units;
   if (depth == 0 || input.size % depth != 0) return false;
@@ -118,14 +120,16 @@ namespace micro {
 namespace {
 
 enum { kInput = 0, kWeights = 1, kBias = 2 };
+constexpr char kOp[] = "FULLY_CONNECTED";
 
-const TfLiteTensor* Input(TfLiteContext* context, TfLiteNode* node, int i) {
-  if (i >= node->inputs->size) return nullptr;
-  int index = node->inputs->data[i];
-  return index < 0 ? nullptr : &context->tensors[index];
-}
-
-size_t Elements(const TfLiteTensor* t) { return t->bytes / sizeof(float); }
+// What int8 prepare computes once: the requantization of every unit (or one
+// for per-tensor weights) and the activation's range.
+struct Int8Data {
+  int32_t input_zp;
+  int32_t output_zp;
+  Int8Range range;
+  ChannelMultipliers channels;
+};
 
 TfLiteStatus Prepare(TfLiteContext* context, TfLiteNode* node) {
   if (node->inputs->size != 2 && node->inputs->size != 3) {
@@ -138,19 +142,34 @@ TfLiteStatus Prepare(TfLiteContext* context, TfLiteNode* node) {
                          node->outputs->size);
     return kTfLiteError;
   }
-  const TfLiteTensor* input = Input(context, node, kInput);
-  const TfLiteTensor* weights = Input(context, node, kWeights);
-  const TfLiteTensor* bias = Input(context, node, kBias);
-  const TfLiteTensor* output = &context->tensors[node->outputs->data[0]];
+  const TfLiteTensor* input = GetInput(context, node, kInput);
+  const TfLiteTensor* weights = GetInput(context, node, kWeights);
+  const TfLiteTensor* bias = GetInput(context, node, kBias);
+  const TfLiteTensor* output = GetOutput(context, node, 0);
   if (input == nullptr || weights == nullptr) {
     context->ReportError(context, "FULLY_CONNECTED: input and weights are required");
     return kTfLiteError;
   }
-  const TfLiteTensor* all[] = {input, weights, bias, output};
-  for (const TfLiteTensor* t : all) {
-    if (t != nullptr && t->type != kTfLiteFloat32) {
-      context->ReportError(context, "FULLY_CONNECTED: type %s (%d) not supported, only FLOAT32",
-                           TfLiteTypeGetName(t->type), static_cast<int>(t->type));
+  // The weights decide the kernel: FLOAT32 throughout, or INT8 with an INT32
+  // bias.
+  if (weights->type != kTfLiteFloat32 && weights->type != kTfLiteInt8) {
+    context->ReportError(context,
+                         "FULLY_CONNECTED: type %s (%d) not supported, only FLOAT32 or INT8",
+                         TfLiteTypeGetName(weights->type), static_cast<int>(weights->type));
+    return kTfLiteError;
+  }
+  const bool int8 = weights->type == kTfLiteInt8;
+  const TfLiteType data_type = int8 ? kTfLiteInt8 : kTfLiteFloat32;
+  const struct {
+    const TfLiteTensor* t;
+    TfLiteType type;
+  } expected[] = {
+      {input, data_type}, {bias, int8 ? kTfLiteInt32 : kTfLiteFloat32}, {output, data_type}};
+  for (const auto& e : expected) {
+    if (e.t != nullptr && e.t->type != e.type) {
+      context->ReportError(context, "FULLY_CONNECTED: type %s (%d) not supported, only %s",
+                           TfLiteTypeGetName(e.t->type), static_cast<int>(e.t->type),
+                           TfLiteTypeGetName(e.type));
       return kTfLiteError;
     }
   }
@@ -178,36 +197,57 @@ TfLiteStatus Prepare(TfLiteContext* context, TfLiteNode* node) {
     if (wd->size != 2 || wd->data[0] <= 0 || wd->data[1] <= 0) return false;
     const size_t units = static_cast<size_t>(wd->data[0]);
     const size_t depth = static_cast<size_t>(wd->data[1]);
-    if (Elements(input) == 0 || Elements(input) % depth != 0) return false;
-    const size_t batches = Elements(input) / depth;
-    if (bias != nullptr && Elements(bias) != units) return false;
-    return Elements(output) == batches * units;
+    if (NumElements(input) == 0 || NumElements(input) % depth != 0) return false;
+    const size_t batches = NumElements(input) / depth;
+    if (bias != nullptr && NumElements(bias) != units) return false;
+    return NumElements(output) == batches * units;
   }();
   if (!fits) {
     context->ReportError(context,
                          "FULLY_CONNECTED: shapes do not fit (input %u, weights %dx%d, bias %u, "
                          "output %u elements)",
-                         static_cast<unsigned>(Elements(input)), wd->size > 0 ? wd->data[0] : 0,
+                         static_cast<unsigned>(NumElements(input)), wd->size > 0 ? wd->data[0] : 0,
                          wd->size > 1 ? wd->data[1] : 0,
-                         static_cast<unsigned>(bias != nullptr ? Elements(bias) : 0),
-                         static_cast<unsigned>(Elements(output)));
+                         static_cast<unsigned>(bias != nullptr ? NumElements(bias) : 0),
+                         static_cast<unsigned>(NumElements(output)));
     return kTfLiteError;
   }
+  if (!int8) return kTfLiteOk;
+
+  auto* data = static_cast<Int8Data*>(AllocateNodeData(context, sizeof(Int8Data), kOp));
+  if (data == nullptr) return kTfLiteError;
+  if (!PrepareChannelMultipliers(context, kOp, input, weights, bias, output, wd->data[0], 0,
+                                 &data->channels)) {
+    return kTfLiteError;
+  }
+  data->input_zp = input->params.zero_point;
+  data->output_zp = output->params.zero_point;
+  data->range = ActivationRangeInt8(params->activation, Quant(output));
+  node->user_data = data;
   return kTfLiteOk;
 }
 
 TfLiteStatus Eval(TfLiteContext* context, TfLiteNode* node) {
-  const TfLiteTensor* input = Input(context, node, kInput);
-  const TfLiteTensor* weights = Input(context, node, kWeights);
-  const TfLiteTensor* bias = Input(context, node, kBias);
-  TfLiteTensor* output = &context->tensors[node->outputs->data[0]];
+  const TfLiteTensor* input = GetInput(context, node, kInput);
+  const TfLiteTensor* weights = GetInput(context, node, kWeights);
+  const TfLiteTensor* bias = GetInput(context, node, kBias);
+  TfLiteTensor* output = GetOutput(context, node, 0);
   const auto* params = static_cast<const TfLiteFullyConnectedParams*>(node->builtin_data);
-  Span<const float> no_bias = {nullptr, 0};
-  const bool ok = FullyConnectedFloat(
-      {input->data.f, Elements(input)}, {weights->data.f, Elements(weights)},
-      bias != nullptr ? Span<const float>{bias->data.f, Elements(bias)} : no_bias,
-      {output->data.f, Elements(output)}, static_cast<size_t>(weights->dims->data[0]),
-      params->activation);
+  const size_t units = static_cast<size_t>(weights->dims->data[0]);
+  bool ok = false;
+  if (weights->type == kTfLiteInt8) {
+    const auto* data = static_cast<const Int8Data*>(node->user_data);
+    const Span<const int32_t> no_bias = {nullptr, 0};
+    ok = FullyConnectedInt8(ConstSpan<int8_t>(input), data->input_zp, ConstSpan<int8_t>(weights),
+                            bias != nullptr ? ConstSpan<int32_t>(bias) : no_bias,
+                            MutableSpan<int8_t>(output), units, data->channels.multipliers(),
+                            data->channels.shifts(), data->output_zp, data->range);
+  } else {
+    const Span<const float> no_bias = {nullptr, 0};
+    ok = FullyConnectedFloat(ConstSpan<float>(input), ConstSpan<float>(weights),
+                             bias != nullptr ? ConstSpan<float>(bias) : no_bias,
+                             MutableSpan<float>(output), units, params->activation);
+  }
   if (!ok) {
     context->ReportError(context, "FULLY_CONNECTED: shapes do not fit");
     return kTfLiteError;

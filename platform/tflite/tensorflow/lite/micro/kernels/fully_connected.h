@@ -1,5 +1,6 @@
-// Float FULLY_CONNECTED: the kernel's arithmetic as a pure function and its
-// registration.
+// Float FULLY_CONNECTED: the kernel's arithmetic as a pure function; and the
+// registration of FULLY_CONNECTED in float32 and int8 (the int8 kernel is in
+// conv_ops.h).
 #ifndef TENSORFLOW_LITE_MICRO_KERNELS_FULLY_CONNECTED_H_
 #define TENSORFLOW_LITE_MICRO_KERNELS_FULLY_CONNECTED_H_
 

@@ -16,15 +16,35 @@ bool QuantizeMultiplier(double real_multiplier, int32_t* quantized_multiplier, i
 
 // a * b / 2^31 rounded to nearest, halves upwards (towards +infinity), the
 // one overflowing case (a = b = INT32_MIN) saturated to INT32_MAX.
-int32_t SaturatingRoundingDoublingHighMul(int32_t a, int32_t b);
+inline int32_t SaturatingRoundingDoublingHighMul(int32_t a, int32_t b) {
+  if (a == b && a == INT32_MIN) return INT32_MAX;
+  const int64_t ab = static_cast<int64_t>(a) * static_cast<int64_t>(b);
+  const int64_t nudge = ab >= 0 ? (int64_t{1} << 30) : (1 - (int64_t{1} << 30));
+  return static_cast<int32_t>((ab + nudge) / (int64_t{1} << 31));
+}
 
 // x / 2^exponent rounded to nearest, halves away from zero (exponent 0..31).
-int32_t RoundingDivideByPOT(int32_t x, int exponent);
+inline int32_t RoundingDivideByPOT(int32_t x, int exponent) {
+  if (exponent <= 0) return x;
+  const int32_t mask = static_cast<int32_t>((int64_t{1} << exponent) - 1);
+  const int32_t remainder = x & mask;
+  const int32_t threshold = (mask >> 1) + (x < 0 ? 1 : 0);
+  return (x >> exponent) + (remainder > threshold ? 1 : 0);
+}
 
 // x * M for the M that QuantizeMultiplier encoded: the left shift first (as
 // a multiplication by 2^shift, saturated: callers keep x * 2^shift in range),
 // then the rounding doubling high multiply, then the rounding right shift.
-int32_t MultiplyByQuantizedMultiplier(int32_t x, int32_t quantized_multiplier, int shift);
+// Inline: it runs once per output value.
+inline int32_t MultiplyByQuantizedMultiplier(int32_t x, int32_t quantized_multiplier, int shift) {
+  const int left = shift > 0 ? shift : 0;
+  const int right = shift > 0 ? 0 : -shift;
+  int64_t scaled = static_cast<int64_t>(x) * (int64_t{1} << left);
+  if (scaled > INT32_MAX) scaled = INT32_MAX;
+  if (scaled < INT32_MIN) scaled = INT32_MIN;
+  return RoundingDivideByPOT(
+      SaturatingRoundingDoublingHighMul(static_cast<int32_t>(scaled), quantized_multiplier), right);
+}
 
 // The int8 range.
 constexpr int32_t kInt8Min = -128;
