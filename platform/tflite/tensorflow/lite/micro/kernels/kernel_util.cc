@@ -8,17 +8,6 @@ namespace tflite {
 namespace ops {
 namespace micro {
 
-const TfLiteTensor* GetInput(const TfLiteContext* context, const TfLiteNode* node, int i) {
-  if (i < 0 || i >= node->inputs->size) return nullptr;
-  const int index = node->inputs->data[i];
-  return index < 0 ? nullptr : &context->tensors[index];
-}
-
-TfLiteTensor* GetOutput(TfLiteContext* context, const TfLiteNode* node, int i) {
-  if (i < 0 || i >= node->outputs->size) return nullptr;
-  return &context->tensors[node->outputs->data[i]];
-}
-
 size_t NumElements(const TfLiteTensor* t) {
   size_t n = 1;
   for (int d = 0; d < t->dims->size; ++d) n *= static_cast<size_t>(t->dims->data[d]);

@@ -15,8 +15,16 @@ namespace ops {
 namespace micro {
 
 // Input i of the node; nullptr when absent or omitted (-1).
-const TfLiteTensor* GetInput(const TfLiteContext* context, const TfLiteNode* node, int i);
-TfLiteTensor* GetOutput(TfLiteContext* context, const TfLiteNode* node, int i);
+// (Inline: every invoke asks for them.)
+inline const TfLiteTensor* GetInput(const TfLiteContext* context, const TfLiteNode* node, int i) {
+  if (i < 0 || i >= node->inputs->size) return nullptr;
+  const int index = node->inputs->data[i];
+  return index < 0 ? nullptr : &context->tensors[index];
+}
+inline TfLiteTensor* GetOutput(TfLiteContext* context, const TfLiteNode* node, int i) {
+  if (i < 0 || i >= node->outputs->size) return nullptr;
+  return &context->tensors[node->outputs->data[i]];
+}
 
 // Elements by the tensor's dimensions (1 for a scalar).
 size_t NumElements(const TfLiteTensor* t);
@@ -29,11 +37,13 @@ int QuantCount(const TfLiteTensor* t);
 
 template <typename T>
 Span<const T> ConstSpan(const TfLiteTensor* t) {
-  return {reinterpret_cast<const T*>(t->data.raw_const), NumElements(t)};
+  // (bytes is elements × the element size: no walk over the dimensions on
+  // every invoke.)
+  return {reinterpret_cast<const T*>(t->data.raw_const), t->bytes / sizeof(T)};
 }
 template <typename T>
 Span<T> MutableSpan(TfLiteTensor* t) {
-  return {reinterpret_cast<T*>(t->data.raw), NumElements(t)};
+  return {reinterpret_cast<T*>(t->data.raw), t->bytes / sizeof(T)};
 }
 
 // Refusals, each one line naming the operator: "OP: ...".
