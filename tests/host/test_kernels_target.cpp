@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../target/kit_int8_inputs.h"
+#include "../target/kit_kernel_inputs.h"
+#include "tensorflow/lite/micro/kernels/conv_ops.h"
+#include "tensorflow/lite/micro/kernels/fully_connected.h"
 #include "simulator.h"
 #include "support.h"
 
@@ -229,3 +233,53 @@ INSTANTIATE_TEST_SUITE_P(Kernels, KitInt8OnTarget, ::testing::ValuesIn(kKernels)
                          });
 
 }  // namespace
+
+namespace {
+
+// The float CONV_2D of tests/target/kit_kernel.cc, whose inner products take
+// the multiple-register loads on the Cortex-M4F, against the host build of
+// the kit (the plain loop), bit for bit.
+TEST(KitFloatOnTarget, ConvolutionMatchesTheHostBuildBitForBit) {
+  using namespace kit_kernel;
+  f411::Simulator sim(f411test::image("kit_kernel"));
+  f411::RunLimits limits;
+  limits.time_ps = 1 * f411::kPsPerS;
+  const f411::RunResult r = sim.run(limits);
+  ASSERT_EQ(r.reason, f411::StopReason::kSemihostExit) << sim.semihost_output();
+  ASSERT_EQ(r.exit_code, 0);
+
+  // The image draws the fully connected inputs first, then the convolutions'.
+  Values values;
+  for (uint32_t depth : kDepths)
+    for (uint32_t k = 0; k < kBatches * depth + kUnits * depth + kUnits; k++) values.next();
+  const uint32_t base = f411test::address_of(sim, "conv_results");
+  uint32_t c = 0;
+  for (uint32_t ch : kConvChannels) {
+    SCOPED_TRACE("channels " + std::to_string(ch));
+    std::vector<float> in(kConvSide * kConvSide * ch),
+        w(kConvFilters * kConvKernel * kConvKernel * ch), bias(kConvFilters),
+        out(kConvOutputs);
+    for (float& v : in) v = values.next();
+    for (float& v : w) v = values.next();
+    for (float& v : bias) v = values.next();
+    tflite::ConvParams params;
+    params.padding = tflite::Padding::kSame;
+    const int32_t side = kConvSide, chans = static_cast<int32_t>(ch), filters = kConvFilters,
+                  kern = kConvKernel;
+    ASSERT_TRUE(tflite::Conv2DFloat(params, {1, side, side, chans}, {in.data(), in.size()},
+                                    {filters, kern, kern, chans}, {w.data(), w.size()},
+                                    {bias.data(), bias.size()}, {1, side, side, filters},
+                                    {out.data(), out.size()}));
+    for (uint32_t i = 0; i < kConvOutputs; i++) {
+      uint32_t host = 0;
+      std::memcpy(&host, &out[i], 4);
+      const auto target = sim.read_word(base + 4 * (c * kConvOutputs + i));
+      ASSERT_TRUE(target.has_value());
+      EXPECT_EQ(*target, host) << "output " << i;
+    }
+    c++;
+  }
+}
+
+}  // namespace
+

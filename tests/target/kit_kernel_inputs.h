@@ -24,4 +24,10 @@ class Values {
   uint32_t state_ = 12345u;
 };
 
+// CONV_2D float: input 1x5x5xC, 2 filters 3x3xC, stride 1, SAME; channel
+// counts that take the eight-wide block path, the element loop and both.
+constexpr uint32_t kConvChannels[] = {1, 5, 8, 9, 17};
+constexpr uint32_t kConvSide = 5, kConvFilters = 2, kConvKernel = 3, kConvMaxChannels = 17;
+constexpr uint32_t kConvOutputs = kConvSide * kConvSide * kConvFilters;
+
 }  // namespace kit_kernel

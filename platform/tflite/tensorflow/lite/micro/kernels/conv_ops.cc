@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "tensorflow/lite/micro/kernels/float_dot.h"
 #include "tensorflow/lite/micro/kernels/fully_connected.h"
 #include "tensorflow/lite/micro/kernels/quantization_util.h"
 
@@ -250,9 +251,8 @@ bool Conv2DFloat(const ConvParams& params, const Shape4& input_shape, Span<const
           const float* w =
               weights.data + static_cast<size_t>(ky) * filter_row + static_cast<size_t>(kx) * cin;
           for (size_t oc = 0; oc < cout; ++oc, w += filter_size) {
-            float acc = out[oc];
-            for (size_t ic = 0; ic < cin; ++ic) acc = acc + x[ic] * w[ic];
-            out[oc] = acc;
+            // acc = acc + x[ic] * w[ic] over ic, in order (float_dot.h).
+            out[oc] = DotAccumulate(out[oc], x, w, cin);
           }
         },
         [&] {
