@@ -20,7 +20,10 @@ inline int32_t SaturatingRoundingDoublingHighMul(int32_t a, int32_t b) {
   if (a == b && a == INT32_MIN) return INT32_MAX;
   const int64_t ab = static_cast<int64_t>(a) * static_cast<int64_t>(b);
   const int64_t nudge = ab >= 0 ? (int64_t{1} << 30) : (1 - (int64_t{1} << 30));
-  return static_cast<int32_t>((ab + nudge) / (int64_t{1} << 31));
+  // (ab + nudge) / 2^31, truncated towards zero, as shifts: a 64-bit
+  // division would be a library call on the Cortex-M4.
+  const int64_t x = ab + nudge;
+  return static_cast<int32_t>((x >= 0 ? x : x + ((int64_t{1} << 31) - 1)) >> 31);
 }
 
 // x / 2^exponent rounded to nearest, halves away from zero (exponent 0..31).
