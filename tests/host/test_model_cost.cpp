@@ -3,6 +3,7 @@
 // model and a model written by the test-model builder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kws_model.h"
 #include "model_builder.h"
 #include "simulator.h"
 #include "sine_model.h"
@@ -52,6 +54,49 @@ std::vector<uint8_t> BuilderBlob(int inputs = 4) {
     b.AddOperator(tflite::BuiltinOperator_FULLY_CONNECTED, {x, wt, bt}, {y}, options);
     x = y;
     depth = units[layer];
+  }
+  b.SetOutputs({x});
+  return b.Build();
+}
+
+// int8 [1,32] -> 16 (RELU) -> 8 with per-channel weight scales, the bias
+// scale input_scale * weight_scale[ch]: the kernels prepare per-channel
+// multipliers, which the arena holds.
+std::vector<uint8_t> Int8PerChannelBlob() {
+  using model_builder::Bytes;
+  using model_builder::PerChannel;
+  using model_builder::PerTensor;
+  model_builder::ModelBuilder b;
+  constexpr float kInScale = 1.0f / 64.0f;
+  int x = b.AddTensor("x", tflite::TensorType_INT8, {1, 32}, PerTensor(kInScale, -3));
+  b.SetInputs({x});
+  float in_scale = kInScale;
+  int depth = 32;
+  for (const int units : {16, 8}) {
+    std::vector<int8_t> w(static_cast<size_t>(units * depth));
+    for (size_t i = 0; i < w.size(); ++i)
+      w[i] = static_cast<int8_t>(static_cast<int>(i * 37 % 255) - 127);
+    std::vector<float> scales, bias_scales;
+    std::vector<int32_t> bias;
+    for (int ch = 0; ch < units; ++ch) {
+      scales.push_back(0.002f * static_cast<float>(ch + 1));
+      bias_scales.push_back(in_scale * scales.back());
+      bias.push_back(ch * 50 - 200);
+    }
+    const std::string n = std::to_string(units);
+    const int wt = b.AddConstant("w" + n, tflite::TensorType_INT8, {units, depth}, Bytes(w),
+                                 PerChannel(scales, 0));
+    const int bt = b.AddConstant("b" + n, tflite::TensorType_INT32, {units}, Bytes(bias),
+                                 PerChannel(bias_scales, 0));
+    const float out_scale = 0.05f;
+    const int y = b.AddTensor("y" + n, tflite::TensorType_INT8, {1, units},
+                              PerTensor(out_scale, units == 16 ? -128 : 5));
+    model_builder::FullyConnected options;
+    if (units == 16) options.fused_activation_function = tflite::ActivationFunctionType_RELU;
+    b.AddOperator(tflite::BuiltinOperator_FULLY_CONNECTED, {x, wt, bt}, {y}, options);
+    x = y;
+    depth = units;
+    in_scale = out_scale;
   }
   b.SetOutputs({x});
   return b.Build();
@@ -201,37 +246,48 @@ TEST(Model2c, BoardArenaIsTheTargetsFigure) {
   EXPECT_GT(Figure(r.out, "arena on this host: ([0-9]+) bytes"), target);
 }
 
-// The fw tree's model_cost image for each model, built in a tree of this
-// test's own (configured once, rebuilt per model), run in the simulator.
+// The fw tree's model_cost image for a model, built in `tree` (a tree of
+// the calling test's own, configured once, rebuilt per model) and run in the
+// simulator: model2c's output in the build and the image's report.
+struct CostRun {
+  std::string build_out, out;
+};
+void BuildAndRunModelCost(const std::string& tree, const std::string& model, CostRun* cost) {
+  const CommandResult configure =
+      run_command("cmake -S " F411_SOURCE_DIR " -B " + tree +
+                  " -Wno-dev --log-level=WARNING -DCMAKE_BUILD_TYPE=Release"
+                  " -DCMAKE_TOOLCHAIN_FILE=" F411_SOURCE_DIR
+                  "/cmake/arm-none-eabi.cmake"
+                  " -DF411_COST_MODEL=" +
+                  model + " -DF411_MODEL2C=" MODEL2C_PATH);
+  ASSERT_EQ(configure.exit_code, 0) << configure.err;
+  const CommandResult build = run_command("cmake --build " + tree + " -j 4 --target model_cost");
+  ASSERT_EQ(build.exit_code, 0) << build.out << build.err;
+  cost->build_out = build.out;
+
+  f411::Simulator sim(tree + "/model_cost.elf");
+  f411::RunLimits limits;
+  limits.time_ps = 10 * f411::kPsPerS;
+  const f411::RunResult run = sim.run(limits);
+  cost->out = sim.semihost_output();
+  ASSERT_EQ(run.reason, f411::StopReason::kSemihostExit) << cost->out;
+  ASSERT_EQ(run.exit_code, 0) << cost->out;
+}
+
 TEST(ModelCost, NodeCyclesAddUpToTheInvoke) {
   const std::string tree = std::string(F411_HOST_DIR) + "/test_model_cost_fw";
   const std::string dir = f411test::temp_dir();
   for (const ModelCase& c : kModels) {
     SCOPED_TRACE(c.file);
     const std::vector<uint8_t> blob = c.blob();
-    const std::string model = WriteModel(dir, c.file, blob);
-    const CommandResult configure =
-        run_command("cmake -S " F411_SOURCE_DIR " -B " + tree +
-                    " -Wno-dev --log-level=WARNING -DCMAKE_BUILD_TYPE=Release"
-                    " -DCMAKE_TOOLCHAIN_FILE=" F411_SOURCE_DIR
-                    "/cmake/arm-none-eabi.cmake"
-                    " -DF411_COST_MODEL=" +
-                    model + " -DF411_MODEL2C=" MODEL2C_PATH);
-    ASSERT_EQ(configure.exit_code, 0) << configure.err;
-    const CommandResult build = run_command("cmake --build " + tree + " -j 4 --target model_cost");
-    ASSERT_EQ(build.exit_code, 0) << build.out << build.err;
+    CostRun cost;
+    BuildAndRunModelCost(tree, WriteModel(dir, c.file, blob), &cost);
+    if (HasFatalFailure()) return;
     const unsigned board_arena =
-        Figure(build.out, "arena on the board \\(Cortex-M4\\): ([0-9]+) bytes");
+        Figure(cost.build_out, "arena on the board \\(Cortex-M4\\): ([0-9]+) bytes");
+    const std::string& out = cost.out;
 
-    f411::Simulator sim(tree + "/model_cost.elf");
-    f411::RunLimits limits;
-    limits.time_ps = 10 * f411::kPsPerS;
-    const f411::RunResult run = sim.run(limits);
-    const std::string out = sim.semihost_output();
-    ASSERT_EQ(run.reason, f411::StopReason::kSemihostExit) << out;
-    ASSERT_EQ(run.exit_code, 0) << out;
-
-    const std::regex row(" *([0-9]+) (\\S+) +([0-9]+) +([0-9]+)\\.([0-9])%  (.*)");
+    const std::regex row(" *([0-9]+) (\\S+) +([0-9]+) +([0-9]+)\\.([0-9])% +[0-9]+  (.*)");
     const std::vector<std::string> shapes = c.shapes();
     uint64_t sum = 0, tenths = 0;
     size_t rows = 0;
@@ -258,6 +314,40 @@ TEST(ModelCost, NodeCyclesAddUpToTheInvoke) {
     EXPECT_NEAR(static_cast<double>(tenths), part, 0.5 * static_cast<double>(rows) + 0.5) << out;
     EXPECT_EQ(Figure(out, "arena used: ([0-9]+) bytes"), board_arena);
     EXPECT_EQ(Figure(out, "flash: ([0-9]+) bytes"), blob.size());
+  }
+}
+
+// int8 models, whose kernels prepare structures with pointers (32-bit on the
+// board, 64-bit here): model2c's board figure, from the probe image, is what
+// the model_cost image measures after its AllocateTensors.
+TEST(ModelCost, Model2cBoardArenaIsTheImagesForInt8Models) {
+  const std::string tree = std::string(F411_HOST_DIR) + "/test_model_cost_fw_int8";
+  const std::string dir = f411test::temp_dir();
+  const struct {
+    const char* file;
+    std::vector<uint8_t> (*blob)();
+  } cases[] = {{"kws.tflite", kws_model::Build}, {"fc_int8.tflite", Int8PerChannelBlob}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string model = WriteModel(dir, c.file, c.blob());
+    const CommandResult r =
+        Model2c(model + " --name m --source " + dir + "/m.cc --header " + dir + "/m.h");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const std::regex line(
+        "arena on the board \\(Cortex-M4\\): ([0-9]+) bytes \\(activations ([0-9]+), kernel "
+        "data ([0-9]+), records ([0-9]+)\\), measured by model_probe in the simulator\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, line)) << r.out;
+    const unsigned board = static_cast<unsigned>(std::stoul(m[1]));
+    EXPECT_GT(std::stoul(m[3]), 0u) << r.out;  // per-channel multipliers
+    EXPECT_EQ(std::stoul(m[2]) + std::stoul(m[3]) + std::stoul(m[4]), board) << r.out;
+
+    CostRun cost;
+    BuildAndRunModelCost(tree, model, &cost);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Figure(cost.out, "arena used: ([0-9]+) bytes"), board) << cost.out;
+    EXPECT_EQ(Figure(cost.build_out, "arena on the board \\(Cortex-M4\\): ([0-9]+) bytes"), board);
   }
 }
 
@@ -324,6 +414,89 @@ TEST(ModelCost, MakeWithoutModelSaysSo) {
   EXPECT_EQ(f411test::lines_of(r.err).size(), 1u) << r.err;
   EXPECT_NE(r.err.find("MODEL=path/to/model.tflite"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+// Per node, the bytes of its distinct input and output tensors that the host
+// interpreter places in the arena, read from the model's operators.
+std::vector<unsigned> HostArenaBytes(const std::vector<uint8_t>& blob) {
+  struct : tflite::ErrorReporter {
+    int Report(const char*, va_list) override { return 0; }
+  } quiet;
+  alignas(16) static uint8_t model[8192];
+  alignas(16) static uint8_t arena[32768];
+  std::vector<unsigned> bytes;
+  if (blob.size() > sizeof model) {
+    ADD_FAILURE() << "model of " << blob.size() << " bytes";
+    return bytes;
+  }
+  std::copy(blob.begin(), blob.end(), model);
+  const tflite::Model* m = tflite::GetModel(model);
+  tflite::ops::micro::AllOpsResolver resolver;
+  tflite::MicroInterpreter interpreter(m, resolver, arena, sizeof arena, &quiet);
+  if (interpreter.AllocateTensors() != kTfLiteOk) {
+    ADD_FAILURE() << "the host interpreter does not allocate the model";
+    return bytes;
+  }
+  for (const tflite::Operator* op : *m->subgraphs()->Get(0)->operators()) {
+    std::vector<int32_t> touched;
+    for (const auto* list : {op->inputs(), op->outputs()}) {
+      for (const int32_t index : *list) {
+        if (index >= 0 && std::find(touched.begin(), touched.end(), index) == touched.end()) {
+          touched.push_back(index);
+        }
+      }
+    }
+    unsigned sum = 0;
+    for (const int32_t index : touched) {
+      const TfLiteTensor* t = interpreter.tensor(static_cast<size_t>(index));
+      if (t->allocation_type == kTfLiteArenaRw) sum += static_cast<unsigned>(t->bytes);
+    }
+    bytes.push_back(sum);
+  }
+  return bytes;
+}
+
+// The image's arena column against the host's sums, the peak line against
+// their maximum, and the column under its heading. The tree is this test's
+// own so that it runs beside the other image tests.
+TEST(ModelCost, ArenaBytesPerNodeAreTheTensorsInTheArena) {
+  const std::string tree = std::string(F411_HOST_DIR) + "/test_model_cost_arena_fw";
+  const std::string dir = f411test::temp_dir();
+  for (const ModelCase& c : kModels) {
+    SCOPED_TRACE(c.file);
+    const std::vector<uint8_t> blob = c.blob();
+    const std::vector<unsigned> expected = HostArenaBytes(blob);
+    ASSERT_EQ(expected.size(), c.shapes().size());
+    CostRun cost;
+    BuildAndRunModelCost(tree, WriteModel(dir, c.file, blob), &cost);
+    if (HasFatalFailure()) return;
+    const std::string& out = cost.out;
+
+    const std::vector<std::string> lines = f411test::lines_of(out);
+    const auto heading = std::find_if(
+        lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("node ", 0) == 0; });
+    ASSERT_NE(heading, lines.end()) << out;
+    const size_t share_end = heading->find("share") + 5, arena_end = heading->find("arena") + 5;
+    ASSERT_NE(heading->find("arena"), std::string::npos) << *heading;
+    const std::regex row(" *([0-9]+) (\\S+) +[0-9]+ +[0-9]+\\.[0-9]% +([0-9]+)  (.*)");
+    size_t rows = 0;
+    for (auto line = heading + 1; line != lines.end(); ++line) {
+      std::smatch m;
+      if (!std::regex_match(*line, m, row)) continue;
+      ASSERT_LT(rows, expected.size()) << out;
+      EXPECT_EQ(std::stoul(m[3]), expected[rows]) << *line;
+      EXPECT_EQ(line->find('%') + 1, share_end) << *line;
+      EXPECT_EQ(static_cast<size_t>(m.position(3) + m.length(3)), arena_end) << *line;
+      EXPECT_EQ(m[4], c.shapes()[rows]);
+      ++rows;
+    }
+    EXPECT_EQ(rows, expected.size()) << out;
+    const unsigned peak = *std::max_element(expected.begin(), expected.end());
+    EXPECT_EQ(
+        Figure(out, "arena used: [0-9]+ bytes of [0-9]+, one node touches at most ([0-9]+)\n"),
+        peak)
+        << out;
+  }
 }
 
 }  // namespace

@@ -7,19 +7,25 @@
 // The model passes when the kit's AllocateTensors (every operator and type
 // registered in AllOpsResolver, on a large arena) and one Invoke on zeroed
 // inputs succeed. Prints the flash the array takes, the operators and the
-// arena the plan needs on the board. Exit status 0; 2 with one line on
+// arena AllocateTensors uses on the board: the firmware tree's model_probe
+// image allocates the model in the simulator and reports it. Without that
+// image (or when the model does not fit it) the figure is this host's
+// estimate, and the line says so. Exit status 0; 2 with one line on
 // stderr for bad arguments, an unreadable or refused model, or a model whose
 // one input or output is not the one asked for.
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "simulator.h"
 #include "tensorflow/lite/core/api/error_reporter.h"
 #include "tensorflow/lite/micro/kernels/all_ops_resolver.h"
 #include "tensorflow/lite/micro/micro_interpreter.h"
@@ -77,6 +83,80 @@ struct BoardLayout {
     return 0;
   }
 };
+
+// The board's figures from model_probe; `note` says why there are none.
+struct BoardArena {
+  bool measured = false;
+  size_t used = 0, activations = 0, kernel_data = 0;
+  std::string note;
+};
+
+// The probe's flash slot: magic, capacity, length, then the model at +16.
+constexpr uint32_t kSlotMagic = 0x4d4f4450;
+constexpr uint32_t kSlotModelOffset = 16;
+// Simulated time the probe may take; allocation of a large model takes
+// milliseconds.
+constexpr uint64_t kProbeTimePs = 20 * f411::kPsPerS;
+
+bool Field(const std::string& text, const char* name, size_t* out) {
+  const std::string key = std::string(name) + ": ";
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return false;
+  *out = std::strtoul(text.c_str() + at + key.size(), nullptr, 10);
+  return true;
+}
+
+// Writes the model into model_probe's slot, runs the image in the simulator
+// and reads the arena AllocateTensors used on the board.
+BoardArena MeasureOnBoard(const std::vector<uint8_t>& blob) {
+  BoardArena board;
+  const std::string image = std::string(F411_FW_DIR) + "/model_probe.elf";
+  std::ifstream probe(image);
+  if (!probe) {
+    board.note = "no " + image + " (make fw builds it)";
+    return board;
+  }
+  try {
+    f411::Simulator sim(image);
+    const std::optional<uint32_t> slot = sim.symbol("model_probe_slot");
+    const std::optional<uint32_t> magic = slot ? sim.read_word(*slot) : std::nullopt;
+    const std::optional<uint32_t> capacity = slot ? sim.read_word(*slot + 4) : std::nullopt;
+    if (!magic || *magic != kSlotMagic || !capacity) {
+      board.note = image + " has no model slot";
+      return board;
+    }
+    if (blob.size() > *capacity) {
+      board.note = "the model is larger than model_probe's " + std::to_string(*capacity) +
+                   "-byte flash slot";
+      return board;
+    }
+    const uint32_t length = static_cast<uint32_t>(blob.size());
+    uint8_t length_bytes[4];
+    std::memcpy(length_bytes, &length, sizeof length);  // both little-endian
+    if (!sim.write_memory(*slot + 8, length_bytes, sizeof length_bytes) ||
+        !sim.write_memory(*slot + kSlotModelOffset, blob.data(), length)) {
+      board.note = "cannot write the model into " + image;
+      return board;
+    }
+    f411::RunLimits limits;
+    limits.time_ps = kProbeTimePs;
+    const f411::RunResult run = sim.run(limits);
+    const std::string& out = sim.semihost_output();
+    if (run.reason != f411::StopReason::kSemihostExit || run.exit_code != 0 ||
+        !Field(out, "arena_used_bytes", &board.used) ||
+        !Field(out, "activation_bytes", &board.activations) ||
+        !Field(out, "kernel_data_bytes", &board.kernel_data)) {
+      board.note = run.reason == f411::StopReason::kSemihostExit && run.exit_code == 2
+                       ? "the model does not allocate in model_probe's arena"
+                       : "model_probe did not report the arena";
+      return board;
+    }
+    board.measured = true;
+  } catch (const std::exception& e) {
+    board.note = e.what();
+  }
+  return board;
+}
 
 struct Failure {
   std::string message;
@@ -275,9 +355,9 @@ int Run(int argc, char** argv) {
   WriteFile(source, Source(blob, name, header, model_path));
   WriteFile(header, Header(name, model_path));
 
-  // The board's arena: the same layout with the target's record sizes; the
-  // kernels' prepared data (integer tables) and the activation area do not
-  // depend on them.
+  // This host's estimate of the board's arena: the same layout with the
+  // target's record sizes; the activation area does not depend on them, the
+  // kernels' prepared data is measured here, with 64-bit pointers.
   const size_t tensors = g->tensors()->size();
   const size_t ops = g->operators()->size();
   size_t params = 0;
@@ -291,8 +371,9 @@ int Run(int argc, char** argv) {
                       BoardLayout::kParamsAlignment) +
                   params,
               BoardLayout::kArenaAlignment);
-  const size_t board_arena =
+  const size_t estimate =
       records + interpreter.kernel_data_bytes() + interpreter.activation_bytes();
+  const BoardArena board = MeasureOnBoard(blob);
 
   std::printf("model %s: %s\n", name.c_str(), model_path.c_str());
   std::printf("flash: %zu bytes (%s[], 16-byte aligned)\n", blob.size(), name.c_str());
@@ -303,14 +384,23 @@ int Run(int argc, char** argv) {
     std::printf("  %zu %s %s -> %s\n", i, OpName(code), DescribeList(g, op->inputs()).c_str(),
                 DescribeList(g, op->outputs()).c_str());
   }
-  // The kernels' prepared data is measured on this host: structures in it
-  // that hold pointers are larger here, so with kernel data the figure is an
-  // upper bound; make model-cost measures it on the board.
-  std::printf(
-      "arena on the board (Cortex-M4): %zu bytes (activations %zu, kernel data %zu, records "
-      "%zu)%s\n",
-      board_arena, interpreter.activation_bytes(), interpreter.kernel_data_bytes(), records,
-      interpreter.kernel_data_bytes() ? ", at most: kernel data measured on this host" : "");
+  if (board.measured) {
+    std::printf(
+        "arena on the board (Cortex-M4): %zu bytes (activations %zu, kernel data %zu, records "
+        "%zu), measured by model_probe in the simulator\n",
+        board.used, board.activations, board.kernel_data,
+        board.used - board.activations - board.kernel_data);
+  } else {
+    // Prepared structures that hold pointers are larger here: with kernel
+    // data the estimate is an upper bound.
+    std::fprintf(stderr, "model2c: %s: the board's arena is this host's estimate\n",
+                 board.note.c_str());
+    std::printf(
+        "arena on the board (Cortex-M4): %zu bytes (activations %zu, kernel data %zu, records "
+        "%zu), %s: this host's estimate (%s)\n",
+        estimate, interpreter.activation_bytes(), interpreter.kernel_data_bytes(), records,
+        interpreter.kernel_data_bytes() ? "at most" : "estimated", board.note.c_str());
+  }
   std::printf("arena on this host: %zu bytes\n", interpreter.arena_used_bytes());
   return 0;
 }

@@ -1,7 +1,8 @@
 // model_cost: allocates the embedded model (model2c's output), fills its
 // inputs with zeros, runs one Invoke and reports through semihosting, per
-// node, the operator, its cycles, their share of the Invoke and the shapes;
-// then the Invoke's cycles, the arena used and the model's flash.
+// node, the operator, its cycles, their share of the Invoke, the arena bytes
+// it touches and the shapes; then the Invoke's cycles, the arena used beside
+// the most any one node touches, and the model's flash.
 //
 // The Invoke's cycles are read from DWT CYCCNT around the call; the nodes'
 // cycles are the interpreter's, which count back to back from the loop's
@@ -101,6 +102,33 @@ void PutShare(uint32_t part, uint32_t whole, size_t to) {
   Put("%");
 }
 
+// Bytes of the node's distinct input and output tensors that live in the
+// arena; constants stay in the model's flash and are not counted.
+uint32_t ArenaBytes(tflite::MicroInterpreter& interpreter, const tflite::Operator* op) {
+  const flatbuffers::Vector<int32_t>* lists[] = {op->inputs(), op->outputs()};
+  uint32_t bytes = 0;
+  for (size_t l = 0; l < 2; ++l) {
+    if (lists[l] == nullptr) continue;
+    for (flatbuffers::uoffset_t i = 0; i < lists[l]->size(); ++i) {
+      const int32_t index = lists[l]->Get(i);
+      if (index < 0) continue;
+      // A tensor named twice by the node is touched once.
+      bool seen = false;
+      for (size_t m = 0; m <= l && !seen; ++m) {
+        if (lists[m] == nullptr) continue;
+        const flatbuffers::uoffset_t end = m == l ? i : lists[m]->size();
+        for (flatbuffers::uoffset_t j = 0; j < end && !seen; ++j) seen = lists[m]->Get(j) == index;
+      }
+      if (seen) continue;
+      const TfLiteTensor* t = interpreter.tensor(static_cast<size_t>(index));
+      if (t != nullptr && t->allocation_type == kTfLiteArenaRw) {
+        bytes += static_cast<uint32_t>(t->bytes);
+      }
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
 extern "C" void DebugLog(const char* s) { sh_puts(s); }
@@ -132,9 +160,12 @@ int main() {
   Put("cycles");
   Tab(38);
   Put("share");
-  Tab(45);
+  Tab(48);
+  Put("arena");
+  Tab(55);
   Put("shapes\n");
   uint32_t nodes = 0;
+  uint32_t peak = 0;
   for (size_t i = 0; i < interpreter.operators_size(); ++i) {
     const uint32_t cycles = interpreter.node_cycles(i);
     nodes += cycles;
@@ -144,7 +175,10 @@ int main() {
     Put(interpreter.node_name(i));
     PutRight(cycles, 32);
     PutShare(cycles, invoke, 43);
-    Tab(45);
+    const uint32_t touched = ArenaBytes(interpreter, op);
+    if (touched > peak) peak = touched;
+    PutRight(touched, 53);
+    Tab(55);
     PutTensors(g, op->inputs());
     Put(" -> ");
     PutTensors(g, op->outputs());
@@ -160,6 +194,8 @@ int main() {
   PutU32(static_cast<uint32_t>(interpreter.arena_used_bytes()));
   Put(" bytes of ");
   PutU32(kArenaSize);
+  Put(", one node touches at most ");
+  PutU32(peak);
   Put("\nflash: ");
   PutU32(static_cast<uint32_t>(model_cost_model_len));
   Put(" bytes (the model)\n");
