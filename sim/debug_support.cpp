@@ -318,6 +318,7 @@ bool Simulator::set_core_register(int n, uint32_t v) {
 // Guest memory
 
 bool Simulator::read_memory(uint32_t address, uint8_t* out, uint32_t length) {
+  if (length == 0) return true;  // nothing to read (out may be null)
   Impl& s = *impl_;
   if (const uint8_t* p = s.host_pointer(address, length)) {
     std::memcpy(out, p, length);
@@ -342,25 +343,32 @@ bool Simulator::read_memory(uint32_t address, uint8_t* out, uint32_t length) {
 }
 
 bool Simulator::write_memory(uint32_t address, const uint8_t* data, uint32_t length) {
+  if (length == 0) return true;  // nothing to write (data may be null)
   Impl& s = *impl_;
-  const HostCall call(s);
-  if (uint8_t* p = s.host_pointer(address, length)) {
-    std::memcpy(p, data, length);
-    const bool flash = !(address >= kSramBase && address - kSramBase < kSramSize);
-    if (flash)
-      s.debug_.flash_changed = true;
-    else
-      s.drop_translations(address, address + length);
-    return true;
-  }
-  Impl::Window* w = s.device_window(address);
-  if (w && (length == 1 || length == 2 || length == 4) && address % length == 0) {
+  {
+    const HostCall call(s);
+    if (uint8_t* p = s.host_pointer(address, length)) {
+      std::memcpy(p, data, length);
+      const bool flash = !(address >= kSramBase && address - kSramBase < kSramSize);
+      if (flash)
+        s.debug_.flash_changed = true;
+      else
+        s.drop_translations(address, address + length);
+      return true;
+    }
+    Impl::Window* w = s.device_window(address);
+    if (!w || !(length == 1 || length == 2 || length == 4) || address % length != 0) return false;
     uint32_t v = 0;
     std::memcpy(&v, data, length);
     s.device_write(*w, address - w->base, v, length);
-    return true;
   }
-  return false;
+  // AIRCR.SYSRESETREQ written by the debugger: between runs nothing else
+  // would act on the request, so the board resets now.
+  if (s.trap_.kind == Impl::Trap::kHalt && s.trap_.exception == -1) {
+    s.trap_.kind = Impl::Trap::kNone;
+    s.reset(false);
+  }
+  return true;
 }
 
 }  // namespace f411

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gelf.h>
 #include <libelf.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,8 +64,17 @@ bool ElfImage::find_function(const std::string& name, uint32_t& start, uint32_t&
 ElfImage load_elf(const std::string& path) {
   if (elf_version(EV_CURRENT) == EV_NONE) throw ElfError("libelf initialisation failed");
   ElfHandle h;
-  h.fd = open(path.c_str(), O_RDONLY);
+  // Only a regular file: a FIFO or a device would block the open or the read.
+  // O_NONBLOCK keeps the open from waiting if the path changes meanwhile;
+  // fstat checks what was opened.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0)
+    throw ElfError("cannot open '" + path + "': " + std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) throw ElfError("'" + path + "' is not a regular file");
+  h.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (h.fd < 0) throw ElfError("cannot open '" + path + "': " + std::strerror(errno));
+  if (fstat(h.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    throw ElfError("'" + path + "' is not a regular file");
   h.elf = elf_begin(h.fd, ELF_C_READ, nullptr);
   if (!h.elf || elf_kind(h.elf) != ELF_K_ELF) throw ElfError("'" + path + "' is not an ELF file");
   GElf_Ehdr eh;

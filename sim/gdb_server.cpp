@@ -151,7 +151,8 @@ bool from_le32(const std::string& s, uint32_t& v) {
 
 GdbServer::GdbServer(Simulator& sim, uint16_t port) : sim_(sim) {
   listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listen_fd_ < 0) throw std::runtime_error(std::string("cannot open a socket: ") + strerror(errno));
+  if (listen_fd_ < 0)
+    throw std::runtime_error(std::string("cannot open a socket: ") + strerror(errno));
   const int one = 1;
   ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in a{};
@@ -162,8 +163,10 @@ GdbServer::GdbServer(Simulator& sim, uint16_t port) : sim_(sim) {
     const int e = errno;
     ::close(listen_fd_);
     listen_fd_ = -1;
-    if (e == EADDRINUSE) throw std::runtime_error("port " + std::to_string(port) + " is already in use");
-    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + strerror(e));
+    if (e == EADDRINUSE)
+      throw std::runtime_error("port " + std::to_string(port) + " is already in use");
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
+                             strerror(e));
   }
   if (::listen(listen_fd_, 1) != 0) {
     ::close(listen_fd_);
@@ -190,45 +193,127 @@ GdbServer::End GdbServer::serve(const RunLimits& limits) {
 
   End end = End::kLost;
   bool done = false;
-  std::string packet;
-  while (!done && read_packet(packet)) {
+  Packet packet;
+  while (!done && !lost_ && read_packet(packet)) {
+    if (packet.oversize) {
+      std::fprintf(stderr, "f411sim: gdb packet longer than %zu bytes dropped\n", kMaxPacket);
+      send_packet("E01");
+      continue;
+    }
     bool resume_now = false, step = false;
-    std::string reply = handle(packet, resume_now, step, end, done);
+    std::string reply = handle(packet.payload, resume_now, step, end, done);
     if (resume_now) reply = resume(step, limits, end, done);
-    if (packet != "k") send_packet(reply);  // 'k' has no reply
+    if (packet.payload != "k") send_packet(reply);  // 'k' has no reply
   }
+  // The board runs on without the debugger's stops.
+  release_stops();
   ::close(fd_);
   fd_ = -1;
-  return done ? end : End::kLost;
+  return done && !lost_ ? end : End::kLost;
 }
 
-bool GdbServer::read_packet(std::string& packet) {
-  for (;;) {
-    // Acks and stray interrupts before the packet start are dropped.
-    const auto start = pending_.find('$');
-    if (start != std::string::npos) {
-      const auto hash = pending_.find('#', start);
-      if (hash != std::string::npos && hash + 2 < pending_.size()) {
-        packet = pending_.substr(start + 1, hash - start - 1);
-        const std::string sum = pending_.substr(hash + 1, 2);
-        pending_.erase(0, hash + 3);
-        unsigned computed = 0;
-        for (char c : packet) computed = (computed + static_cast<unsigned char>(c)) & 0xFF;
-        uint64_t given = 0;
-        if (!parse_hex(sum, given) || given != computed) {
-          (void)!::write(fd_, "-", 1);
-          continue;
+void GdbServer::release_stops() {
+  for (uint32_t a : software_breakpoints_) sim_.remove_breakpoint(a);
+  for (uint32_t a : hardware_breakpoints_) sim_.remove_breakpoint(a);
+  for (const auto& [addr, len, kind] : watchpoints_)
+    sim_.remove_watchpoint(addr, len, static_cast<Simulator::Watch>(kind));
+  software_breakpoints_.clear();
+  hardware_breakpoints_.clear();
+  watchpoints_.clear();
+}
+
+bool GdbServer::parse(Packet& packet, bool& interrupt) {
+  interrupt = false;
+  while (read_ < pending_.size()) {
+    const char c = pending_[read_++];
+    switch (state_) {
+      case Parse::kIdle:
+        // Acks and stray bytes between packets are dropped.
+        if (c == '$') {
+          state_ = Parse::kBody;
+          skipping_ = false;
+          body_.clear();
+        } else if (c == '\x03') {
+          interrupt = true;
+          return false;
         }
-        (void)!::write(fd_, "+", 1);
+        break;
+      case Parse::kBody:
+        if (c == '#') {
+          state_ = Parse::kSum1;
+        } else if (!skipping_ && body_.size() >= kMaxPacket) {
+          skipping_ = true;  // the rest up to '#' is dropped unread
+          body_.clear();
+          body_.shrink_to_fit();
+        } else if (!skipping_) {
+          body_.push_back(c);
+        }
+        break;
+      case Parse::kSum1:
+        sum_[0] = c;
+        state_ = Parse::kSum2;
+        break;
+      case Parse::kSum2: {
+        sum_[1] = c;
+        state_ = Parse::kIdle;
+        if (skipping_) {
+          skipping_ = false;
+          send_bytes("+", 1);
+          packet.payload.clear();
+          packet.oversize = true;
+          return true;
+        }
+        unsigned computed = 0;
+        for (char b : body_) computed = (computed + static_cast<unsigned char>(b)) & 0xFF;
+        uint64_t given = 0;
+        if (!parse_hex(std::string(sum_, 2), given) || given != computed) {
+          send_bytes("-", 1);
+          break;
+        }
+        send_bytes("+", 1);
+        packet.payload.swap(body_);
+        body_.clear();
+        packet.oversize = false;
         return true;
       }
-    } else {
-      pending_.clear();
     }
+  }
+  return false;
+}
+
+bool GdbServer::read_packet(Packet& packet) {
+  if (!queued_.empty()) {
+    packet = std::move(queued_.front());
+    queued_.pop_front();
+    return true;
+  }
+  for (;;) {
+    bool interrupt = false;
+    // A Ctrl-C while the core is held has nothing to stop: dropped.
+    do {
+      if (parse(packet, interrupt)) return true;
+    } while (interrupt);
+    pending_.clear();
+    read_ = 0;
     char buf[4096];
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n <= 0) return false;
     pending_.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+void GdbServer::send_bytes(const char* data, std::size_t size) {
+  std::size_t off = 0;
+  while (off < size && !lost_) {
+    // MSG_NOSIGNAL: a debugger that went away is a lost connection, not a
+    // SIGPIPE that ends the simulator.
+    const ssize_t n = ::send(fd_, data + off, size - off, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      lost_ = true;
+      return;
+    }
+    off += static_cast<std::size_t>(n);
   }
 }
 
@@ -238,12 +323,7 @@ void GdbServer::send_packet(const std::string& payload) {
   char tail[4];
   std::snprintf(tail, sizeof tail, "#%02x", sum);
   const std::string out = "$" + payload + tail;
-  std::size_t off = 0;
-  while (off < out.size()) {
-    const ssize_t n = ::write(fd_, out.data() + off, out.size() - off);
-    if (n <= 0) return;
-    off += static_cast<std::size_t>(n);
-  }
+  send_bytes(out.data(), out.size());
 }
 
 std::string GdbServer::read_registers() {
@@ -279,7 +359,8 @@ std::string GdbServer::monitor(const std::string& command) {
                                "time and instructions so far; help\n"));
     return "OK";
   }
-  send_packet("O" + hex_text("f411sim: unknown monitor command '" + command + "' (try 'monitor help')\n"));
+  send_packet(
+      "O" + hex_text("f411sim: unknown monitor command '" + command + "' (try 'monitor help')\n"));
   return "OK";
 }
 
@@ -378,8 +459,11 @@ std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step
       const bool insert = p[0] == 'Z';
       const auto a = static_cast<uint32_t>(addr);
       if (type == '0') {
-        if (insert) sim_.add_breakpoint(a);
-        else sim_.remove_breakpoint(a);
+        if (insert) {
+          if (software_breakpoints_.insert(a).second) sim_.add_breakpoint(a);
+        } else if (software_breakpoints_.erase(a) && !hardware_breakpoints_.count(a)) {
+          sim_.remove_breakpoint(a);
+        }
         return "OK";
       }
       if (type == '1') {
@@ -389,7 +473,7 @@ std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step
           if (hardware_breakpoints_.size() >= kHardwareBreakpoints) return "E01";
           hardware_breakpoints_.insert(a);
           sim_.add_breakpoint(a);
-        } else if (hardware_breakpoints_.erase(a)) {
+        } else if (hardware_breakpoints_.erase(a) && !software_breakpoints_.count(a)) {
           sim_.remove_breakpoint(a);
         }
         return "OK";
@@ -399,10 +483,13 @@ std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step
                                    : type == '3' ? Simulator::Watch::kRead
                                                  : Simulator::Watch::kAccess;
         // One of the DWT's four comparators each: refused when none is free.
+        const auto key = std::make_tuple(a, static_cast<uint32_t>(kind), static_cast<int>(w));
         if (insert) {
           if (!sim_.add_watchpoint(a, static_cast<uint32_t>(kind), w)) return "E01";
+          watchpoints_.insert(key);
         } else {
           sim_.remove_watchpoint(a, static_cast<uint32_t>(kind), w);
+          watchpoints_.erase(key);
         }
         return "OK";
       }
@@ -422,7 +509,12 @@ std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step
     default:
       break;
   }
-  if (p.rfind("qSupported", 0) == 0) return "PacketSize=4000;qXfer:features:read+;vContSupported+";
+  if (p.rfind("qSupported", 0) == 0) {
+    char features[96];
+    std::snprintf(features, sizeof features, "PacketSize=%zx;qXfer:features:read+;vContSupported+",
+                  kPacketSize);
+    return features;
+  }
   if (p == "qAttached") return "1";
   if (p == "qC") return "QC1";
   if (p == "qfThreadInfo") return "m1";
@@ -463,6 +555,12 @@ std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step
 std::string GdbServer::resume(bool step, const RunLimits& limits, End& end, bool& done) {
   constexpr uint64_t kChunkPs = 10 * kPsPerMs;  // look for Ctrl-C this often (simulated)
   for (;;) {
+    if (interrupted()) return "T02";
+    if (lost_) {
+      end = End::kLost;
+      done = true;
+      return "";
+    }
     RunLimits l = limits;
     l.lines = 0;
     l.step = step;
@@ -498,24 +596,32 @@ std::string GdbServer::resume(bool step, const RunLimits& limits, End& end, bool
       done = true;
       return "W00";
     }
-    // Ctrl-C from gdb arrives as a single 0x03 byte.
-    pollfd pfd{fd_, POLLIN, 0};
-    if (::poll(&pfd, 1, 0) > 0) {
-      char buf[256];
-      const ssize_t n = ::read(fd_, buf, sizeof buf);
-      if (n <= 0) {
-        end = End::kLost;
-        done = true;
-        return "";
-      }
-      const std::string got(buf, static_cast<std::size_t>(n));
-      const auto intr = got.find('\x03');
-      if (intr != std::string::npos) {
-        pending_ += got.substr(intr + 1);
-        return "T02";
-      }
-      pending_ += got;
+  }
+}
+
+// Ctrl-C from gdb arrives as a single 0x03 byte, perhaps in the same read as
+// the packet that resumed the core: the bytes left over are looked at first.
+bool GdbServer::interrupted() {
+  for (;;) {
+    Packet packet;
+    bool interrupt = false;
+    while (parse(packet, interrupt)) {
+      // gdb sends nothing but Ctrl-C while the core runs; keep a few.
+      if (queued_.size() < kMaxQueued) queued_.push_back(std::move(packet));
+      packet = Packet{};
     }
+    if (interrupt) return true;
+    pollfd pfd{fd_, POLLIN, 0};
+    if (::poll(&pfd, 1, 0) <= 0) return false;
+    char buf[4096];
+    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n <= 0) {
+      lost_ = true;
+      return false;
+    }
+    pending_.erase(0, read_);
+    read_ = 0;
+    pending_.append(buf, static_cast<std::size_t>(n));
   }
 }
 

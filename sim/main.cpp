@@ -1,10 +1,12 @@
 // f411sim: runs a firmware ELF on the simulated STM32F411RE board.
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
-#include <optional>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "gdb_server.h"
 #include "simulator.h"
@@ -12,6 +14,49 @@
 namespace {
 
 constexpr int kExitBadInput = 2;
+// An output file (--state, --console-log, --itm) that could not be written
+// completely: the run's results are lost, so this status replaces whatever the
+// run's own end would have given (0, 1 for a halt, the semihosting code, 130/143).
+constexpr int kExitOutputFailed = 2;
+
+// SIGINT/SIGTERM end the run at its next slice boundary; the outputs are then
+// written as on any other end and the status is 128 + the signal's number.
+// SA_RESETHAND: a second signal ends the process at once.
+volatile std::sig_atomic_t stop_signal = 0;
+f411::Simulator* running_sim = nullptr;
+
+void on_stop_signal(int signo) {
+  stop_signal = signo;
+  if (running_sim) running_sim->request_stop();
+}
+
+void handle_stop_signals() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_stop_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND | SA_RESTART;
+  for (const int signo : {SIGINT, SIGTERM}) {
+    struct sigaction old;
+    // A signal ignored on entry (a script's background job) stays ignored.
+    if (sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(signo, &sa, nullptr);
+  }
+}
+
+// A positive decimal count that fits in 64 bits; nullopt otherwise.
+std::optional<uint64_t> parse_count(const std::string& text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  if (value == 0) return std::nullopt;
+  return value;
+}
 
 int fail(const std::string& message) {
   std::cerr << "f411sim: " << message << std::endl;
@@ -51,8 +96,7 @@ std::optional<std::string> unescape(const std::string& text) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Runs a firmware ELF on a simulated STM32F411RE (NUCLEO-F411RE) board.", "f411sim"};
-  std::string elf, time_text, console_log, state_file, itm_file;
-  uint64_t lines = 0;
+  std::string elf, time_text, lines_text, console_log, state_file, itm_file;
   bool quiet = false, realtime = false;
   std::vector<std::string> reads, presses, faults, profiles, uart_inputs;
   bool pty = false;
@@ -60,7 +104,8 @@ int main(int argc, char** argv) {
   app.add_option("FIRMWARE", elf, "firmware ELF, as it would be flashed")->required();
   app.add_flag("--quiet", quiet, "do not copy the console to stdout");
   app.add_option("--time", time_text, "stop after this much simulated time (250ms, 2.5s, 10us)");
-  app.add_option("--lines", lines, "stop once N line feeds have left the console");
+  app.add_option("--lines", lines_text,
+                 "stop once N (a positive integer) line feeds have left the console");
   app.add_flag("--realtime", realtime, "pace simulated time to the wall clock");
   app.add_option("--console-log", console_log, "write 'T_NS 0xHH' per console byte to FILE");
   app.add_option("--itm", itm_file,
@@ -90,13 +135,22 @@ int main(int argc, char** argv) {
     return fail(e.what());
   }
 
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--console-log", &console_log}, {"--state", &state_file}, {"--itm", &itm_file}};
+  for (const auto& [option, path] : outputs)
+    if (app.count(option) && path->empty()) return fail(std::string(option) + ": empty file name");
+
   f411::RunLimits limits;
-  if (!time_text.empty()) {
+  if (app.count("--time")) {
     auto t = f411::parse_duration(time_text);
     if (!t) return fail("--time: malformed duration '" + time_text + "' (use e.g. 250ms, 2.5s, 10us)");
     limits.time_ps = *t;
   }
-  limits.lines = lines;
+  if (app.count("--lines")) {
+    const auto n = parse_count(lines_text);
+    if (!n) return fail("--lines: '" + lines_text + "' is not a positive integer below 2^64");
+    limits.lines = *n;
+  }
   limits.realtime = realtime;
 
   std::unique_ptr<f411::Simulator> sim;
@@ -129,8 +183,10 @@ int main(int argc, char** argv) {
       return fail("--fault: unknown fault '" + f + "' (known: " + names + ")");
     }
   }
-  for (const std::string& fn : profiles)
+  for (const std::string& fn : profiles) {
+    if (fn.empty()) return fail("--profile: empty function name");
     if (!sim->profile(fn)) return fail("--profile: no function '" + fn + "' in " + elf);
+  }
   if (pty) {
     try {
       std::cerr << "f411sim: USART2 on " << sim->open_pty() << std::endl;
@@ -211,13 +267,37 @@ int main(int argc, char** argv) {
         break;
     }
   }
-  if (!ran) result = sim->run(limits);
+  if (!ran) {
+    running_sim = sim.get();
+    handle_stop_signals();
+    result = sim->run(limits);
+  }
   std::fflush(stdout);
-  if (log.is_open()) log.close();
-  if (itm.is_open()) itm.close();
+  // Every output is checked up to its close (which flushes): a full disk or
+  // /dev/full must not read as success.
+  bool output_failed = false;
+  const auto check = [&](std::ofstream& out, const char* option, const std::string& path) {
+    if (!out.is_open()) return;
+    errno = 0;
+    out.close();
+    if (out.fail()) {
+      fail(std::string(option) + ": writing '" + path + "' failed" +
+           (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+      output_failed = true;
+    }
+  };
+  check(log, "--console-log", console_log);
+  check(itm, "--itm", itm_file);
   if (!state_file.empty()) {
+    errno = 0;
     std::ofstream out(state_file);
-    out << sim->state_json(reads) << "\n";
+    if (out) {
+      out << sim->state_json(reads) << "\n";
+      check(out, "--state", state_file);
+    } else {
+      fail("--state: cannot write '" + state_file + "'");
+      output_failed = true;
+    }
   }
   for (const auto& p : sim->profile_results()) {
     std::fprintf(stderr,
@@ -230,6 +310,7 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long long>(p.cycles_median),
                  static_cast<unsigned long long>(p.cycles_max));
   }
+  int status = 0;
   switch (result.reason) {
     case f411::StopReason::kHalted: {
       char where[200];
@@ -239,16 +320,20 @@ int main(int argc, char** argv) {
                     sim->pc(), static_cast<unsigned long long>(us / 1000),
                     static_cast<unsigned long long>(us % 1000));
       std::cerr << "f411sim: " << where << std::endl;
-      return 1;
+      status = 1;
+      break;
     }
     case f411::StopReason::kSemihostExit:
-      return result.exit_code;
+      status = result.exit_code;
+      break;
     case f411::StopReason::kTimeLimit:
     case f411::StopReason::kLineLimit:
     case f411::StopReason::kBreakpoint:
     case f411::StopReason::kWatchpoint:
     case f411::StopReason::kStep:
-      return 0;
+      break;
   }
-  return 0;
+  if (output_failed) return kExitOutputFailed;
+  if (stop_signal) return 128 + stop_signal;
+  return status;
 }

@@ -11,6 +11,7 @@
 // exact at every clock rate.
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -192,10 +193,13 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
 void Simulator::Impl::count_partial_block(uint32_t addr) {
   const uint32_t len = addr - time_.block_addr;
   std::vector<uint8_t> code(len);
-  if (const uint8_t* p = host_pointer(time_.block_addr, len))
+  if (len == 0) {
+    // The stop falls on the block's first instruction: nothing of it ran.
+  } else if (const uint8_t* p = host_pointer(time_.block_addr, len)) {
     std::memcpy(code.data(), p, len);
-  else
+  } else {
     uc_mem_read(uc_, time_.block_addr, code.data(), len);
+  }
   const timing::BlockTiming ran = timing::analyse(code.data(), len, time_.block_addr);
   const BlockEntry& whole = block_entry(time_.block_addr, core_.prev_end - time_.block_addr);
   const uint64_t unrun = time_.block_cost > ran.cycles ? time_.block_cost - ran.cycles : 0;
@@ -399,6 +403,14 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   halt(fault_pc, std::string("emulator error: ") + uc_strerror(err));
 }
 
+namespace {
+// Set by Simulator::request_stop, possibly from a signal handler.
+std::atomic<bool> stop_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "request_stop must be async-signal-safe");
+}  // namespace
+
+void Simulator::request_stop() { stop_requested.store(true, std::memory_order_relaxed); }
+
 RunResult Simulator::Impl::run(const RunLimits& limits) {
   console_.line_limit = limits.lines ? console_.lines + limits.lines : 0;
   RunResult r;
@@ -434,7 +446,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
       r.reason = StopReason::kLineLimit;
       return r;
     }
-    if (now_ps() >= limits.time_ps) {
+    if (now_ps() >= limits.time_ps || stop_requested.load(std::memory_order_relaxed)) {
       r.reason = StopReason::kTimeLimit;
       return r;
     }

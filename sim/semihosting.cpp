@@ -3,6 +3,8 @@
 
 #include "semihosting.h"
 
+#include <algorithm>
+
 #include "board.h"
 
 namespace f411 {
@@ -40,14 +42,39 @@ Semihosting::Result Semihosting::call(uc_engine* uc, uint32_t op, uint32_t arg, 
       break;
     }
     case kSysWrite0:
+      // Bounded: at most 64 KB per call, stopping at the first unreadable byte.
       emit(read_string(arg, 1u << 16));
       break;
     case kSysWrite: {
+      // Block: handle, buffer, length. The result is the number of bytes not
+      // written. The buffer is copied in chunks and the copy stops where
+      // readable memory ends, so a huge length costs no more than the memory
+      // actually mapped.
       uint32_t block[3] = {};
-      uc_mem_read(uc, arg, block, sizeof block);
-      std::string s(block[2], '\0');
-      if (block[2] && uc_mem_read(uc, block[1], s.data(), block[2]) == UC_ERR_OK) emit(s);
-      result = 0;
+      if (uc_mem_read(uc, arg, block, sizeof block) != UC_ERR_OK) {
+        result = 0xFFFFFFFF;
+        break;
+      }
+      const uint32_t base = block[1], length = block[2];
+      uint32_t done = 0;
+      char chunk[4096];
+      while (done < length) {
+        const uint32_t n = std::min<uint32_t>(sizeof chunk, length - done);
+        if (base + done < base || uc_mem_read(uc, base + done, chunk, n) != UC_ERR_OK) {
+          // Some of this chunk is unreadable (or the buffer wraps): take
+          // the readable bytes before it one by one.
+          uint32_t k = 0;
+          while (k < n && base + done + k >= base &&
+                 uc_mem_read(uc, base + done + k, chunk + k, 1) == UC_ERR_OK)
+            ++k;
+          if (k) emit(std::string(chunk, k));
+          done += k;
+          break;
+        }
+        emit(std::string(chunk, n));
+        done += n;
+      }
+      result = length - done;
       break;
     }
     case kSysClock:

@@ -58,6 +58,11 @@ class Simulator {
   // Runs until a limit, a halt or a semihosting exit. May be called again to
   // continue.
   RunResult run(const RunLimits& limits);
+  // Ends the run under way (and any later one) at its next slice boundary,
+  // as if its time limit were reached. Async-signal-safe: sets a lock-free
+  // atomic flag, one for the whole process (meant for a program's signal
+  // handler), so it stops every Simulator's runs.
+  void request_stop();
 
   // Console: every byte that left USART2 is passed here as its stop bit ends
   // (time in ns). Default: collected in console() only.

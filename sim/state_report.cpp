@@ -75,7 +75,9 @@ std::optional<uint32_t> Simulator::register_value(const std::string& name) const
 }
 
 std::string Simulator::state_json(const std::vector<std::string>& symbols) const {
-  return impl_->state(symbols).dump(2);
+  // Names come from the ELF and the command line, so they need not be valid
+  // UTF-8: invalid bytes become U+FFFD instead of aborting the report.
+  return impl_->state(symbols).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace f411

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "board.h"
@@ -52,10 +53,10 @@ void PseudoTerminal::write(uint8_t byte) {
   (void)ignored;
 }
 
-std::vector<uint8_t> PseudoTerminal::read() {
-  if (master_ < 0) return {};
+std::vector<uint8_t> PseudoTerminal::read(std::size_t max) {
+  if (master_ < 0 || max == 0) return {};
   uint8_t buf[256];
-  const ssize_t n = ::read(master_, buf, sizeof buf);
+  const ssize_t n = ::read(master_, buf, std::min(max, sizeof buf));
   if (n <= 0) return {};
   return std::vector<uint8_t>(buf, buf + n);
 }
@@ -83,7 +84,13 @@ void Simulator::Impl::console_byte(uint8_t byte) {
 }
 
 void Simulator::Impl::poll_pty() {
-  const std::vector<uint8_t> bytes = pty_.read();
+  // The RX line takes one byte per frame (86.8 us), far slower than a peer
+  // can write. Rather than drop bytes or queue without end, stop reading
+  // while the board's queue is full: the bytes wait in the terminal's own
+  // buffer and a writer blocks, as under flow control, and none is lost.
+  const std::size_t pending = board_.rx_pending();
+  if (pending >= NucleoBoard::kRxQueueLimit) return;
+  const std::vector<uint8_t> bytes = pty_.read(NucleoBoard::kRxQueueLimit - pending);
   if (!bytes.empty()) board_.send(now_ps(), bytes);
 }
 

@@ -1,6 +1,7 @@
 // A pseudo-terminal that offers USART2 to a terminal program on the host.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +21,9 @@ class PseudoTerminal {
   std::string open();
   // A byte the board sent; a full terminal drops it.
   void write(uint8_t byte);
-  // Bytes the terminal sent since the last call (none when closed).
-  std::vector<uint8_t> read();
+  // Up to `max` bytes the terminal sent since the last call (none when
+  // closed).
+  std::vector<uint8_t> read(std::size_t max);
 
  private:
   int master_ = -1, slave_ = -1;

@@ -27,10 +27,10 @@ void NucleoBoard::reset() {
 }
 
 void NucleoBoard::press_button(uint64_t at_ps, uint64_t duration_ps) {
-  button_.emplace_back(at_ps, true);
-  button_.emplace_back(at_ps + duration_ps, false);
-  std::stable_sort(button_.begin() + static_cast<long>(button_next_), button_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // A multimap inserts after the equal keys already there: O(log n) per
+  // press, with the order of calls kept among events at the same time.
+  button_.emplace(at_ps, true);
+  button_.emplace(at_ps + duration_ps, false);
   soc_.reschedule();
 }
 
@@ -45,7 +45,7 @@ bool NucleoBoard::console_connected() const {
 
 uint64_t NucleoBoard::next_event_ps() const {
   uint64_t t = kNever;
-  if (button_next_ < button_.size()) t = button_[button_next_].first;
+  if (!button_.empty()) t = button_.begin()->first;
   if (!rx_.empty()) {
     // A byte is complete one frame after it starts.
     const uint64_t start = std::max(rx_.front().first, rx_free_ps_);
@@ -55,9 +55,9 @@ uint64_t NucleoBoard::next_event_ps() const {
 }
 
 void NucleoBoard::run_until(uint64_t now) {
-  while (button_next_ < button_.size() && button_[button_next_].first <= now) {
-    gpioc_.set_external(kButtonPin, !button_[button_next_].second);
-    ++button_next_;
+  while (!button_.empty() && button_.begin()->first <= now) {
+    gpioc_.set_external(kButtonPin, !button_.begin()->second);
+    button_.erase(button_.begin());
   }
   while (!rx_.empty()) {
     const uint64_t end = std::max(rx_.front().first, rx_free_ps_) + kTerminalFramePs;

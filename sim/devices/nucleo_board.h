@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,11 @@ class NucleoBoard : public Device {
   void press_button(uint64_t at_ps, uint64_t duration_ps);
   // Bytes a terminal sends to the board from `at` on, back to back.
   void send(uint64_t at_ps, const std::vector<uint8_t>& bytes);
+  // Bytes sent but not yet on the RX line.
+  std::size_t rx_pending() const { return rx_.size(); }
+  // How many bytes a terminal may queue ahead of the RX line: the
+  // pseudo-terminal is read only while the queue holds fewer.
+  static constexpr std::size_t kRxQueueLimit = 4096;
   // Whether the probe sees USART2's transmit line (PA2 in AF7).
   bool console_connected() const;
 
@@ -47,8 +53,8 @@ class NucleoBoard : public Device {
   Gpio& gpioa_;
   Gpio& gpioc_;
   Usart& usart2_;
-  std::vector<std::pair<uint64_t, bool>> button_;  // (time, pressed), by time
-  std::size_t button_next_ = 0;
+  // (time, pressed) still to come; equal times keep the order of the calls.
+  std::multimap<uint64_t, bool> button_;
   std::deque<std::pair<uint64_t, uint8_t>> rx_;  // (earliest time, byte)
   uint64_t rx_free_ps_ = 0;                      // end of the last frame sent
   bool rx_reported_ = false;

@@ -7,11 +7,15 @@
 // for plotting. Exit status 0, or 2 with a one-line message for bad arguments
 // or when the file is missing, is no valid TFL3 flatbuffer or asks for
 // something this tool does not handle (anything but one subgraph of float
-// FULLY_CONNECTED operators).
+// FULLY_CONNECTED operators). The tensors without data may take at most
+// kMaxActivationBytes (1 MiB, eight times the board's 128 KB of RAM) in all;
+// a model that asks for more is refused. Names from the model are printed with
+// control and non-ASCII bytes escaped (\x1b), so they cannot drive the terminal.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +32,10 @@ constexpr double kPi = 3.141592653589793;
 constexpr int kGridPoints = 10000;
 constexpr size_t kArenaAlign = 16;
 constexpr long kMaxTableRows = 1000000;
+constexpr size_t kBoardRamBytes = 128 * 1024;
+constexpr size_t kMaxActivationBytes = 8 * kBoardRamBytes;
+// Partners listed per tensor in the sharing summary; the rest are counted.
+constexpr size_t kSharePartnersShown = 3;
 
 constexpr char kUsage[] =
     "usage: model-inspect [--table N] FILE.tflite\n"
@@ -40,7 +48,8 @@ constexpr char kUsage[] =
     "  -h, --help  print this help and exit\n"
     "\n"
     "Exit status 0, or 2 with a one-line message for bad arguments, a missing or\n"
-    "malformed file, or a model this tool does not handle.\n";
+    "malformed file, or a model this tool does not handle (among them one whose\n"
+    "tensors without data need more than 1 MiB, eight times the board's RAM).\n";
 
 struct Failure {
   std::string message;
@@ -66,10 +75,47 @@ std::string Join(const flatbuffers::Vector<int32_t>* v) {
   return s + "]";
 }
 
+// Printable ASCII as is (backslash doubled), every other byte as \xNN.
+std::string Escaped(const char* text, size_t size) {
+  std::string s;
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\') {
+      s += "\\\\";
+    } else if (c >= 0x20 && c < 0x7f) {
+      s += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      s += hex;
+    }
+  }
+  return s;
+}
+
+std::string Escaped(const flatbuffers::String* text) {
+  return text ? Escaped(text->c_str(), text->size()) : std::string();
+}
+
+// Element count of a tensor whose dimensions CheckSupported accepted; only
+// called once CheckSupported knows its byte size fits kMaxActivationBytes or
+// its data.
 size_t Elements(const tflite::Tensor* t) {
   size_t n = 1;
   for (int32_t d : *t->shape()) n *= static_cast<size_t>(d);
   return n;
+}
+
+// Bytes of a float tensor of this shape, or false when that overflows size_t.
+bool CheckedBytes(const tflite::Tensor* t, size_t* bytes) {
+  size_t n = 4;
+  for (int32_t d : *t->shape()) {
+    const size_t dim = static_cast<size_t>(d);
+    if (n > SIZE_MAX / dim) return false;
+    n *= dim;
+  }
+  *bytes = n;
+  return true;
 }
 
 size_t DataBytes(const tflite::Model* model, const tflite::Tensor* t) {
@@ -92,6 +138,7 @@ void CheckSupported(const tflite::Model* model) {
     Fail("unsupported: subgraph 0 lacks tensors, operators, inputs or outputs");
   }
   const auto* tensors = g->tensors();
+  size_t activation_bytes = 0;
   for (flatbuffers::uoffset_t i = 0; i < tensors->size(); ++i) {
     const Tensor* t = tensors->Get(i);
     if (t->type() != TensorType_FLOAT32) {
@@ -105,10 +152,31 @@ void CheckSupported(const tflite::Model* model) {
       Fail("unsupported: tensor %u refers to buffer %u of %u", i, t->buffer(),
            model->buffers()->size());
     }
+    // Names in messages are cut so that the message keeps its one line whole.
+    const std::string name = Escaped(t->name()).substr(0, 64);
+    size_t needed = 0;
+    if (!CheckedBytes(t, &needed)) {
+      Fail("unsupported: tensor %u \"%s\" has shape %s, too large to count its bytes", i,
+           name.c_str(), Join(t->shape()).substr(0, 64).c_str());
+    }
     const size_t bytes = DataBytes(model, t);
-    if (bytes != 0 && bytes != Elements(t) * 4) {
-      Fail("unsupported: tensor %u has %zu bytes of data, its shape needs %zu", i, bytes,
-           Elements(t) * 4);
+    if (bytes != 0 && bytes != needed) {
+      Fail("unsupported: tensor %u has %zu bytes of data, its shape needs %zu", i, bytes, needed);
+    }
+    if (bytes == 0) {
+      if (needed > kMaxActivationBytes) {
+        Fail(
+            "unsupported: tensor %u \"%s\" needs %zu bytes, more than the %zu this tool sets "
+            "up for a model's tensors without data",
+            i, name.c_str(), needed, kMaxActivationBytes);
+      }
+      activation_bytes += needed;
+      if (activation_bytes > kMaxActivationBytes) {
+        Fail(
+            "unsupported: the tensors without data up to tensor %u \"%s\" need %zu bytes, more "
+            "than the %zu this tool sets up for a model",
+            i, name.c_str(), activation_bytes, kMaxActivationBytes);
+      }
     }
   }
   auto check_index = [&](int32_t index, const char* what) {
@@ -128,7 +196,8 @@ void CheckSupported(const tflite::Model* model) {
     if (code->builtin_code() != BuiltinOperator_FULLY_CONNECTED || code->custom_code()) {
       const char* name = EnumNameBuiltinOperator(code->builtin_code());
       Fail("unsupported: operator %u is %s (only FULLY_CONNECTED)", n,
-           code->custom_code() ? code->custom_code()->c_str() : (*name ? name : "unknown"));
+           code->custom_code() ? Escaped(code->custom_code()).substr(0, 64).c_str()
+                               : (*name ? name : "unknown"));
     }
     if (!op->inputs() || !op->outputs() || op->inputs()->size() < 2 || op->inputs()->size() > 3 ||
         op->outputs()->size() != 1) {
@@ -183,101 +252,124 @@ struct Placement {
 };
 
 // Greedy plan: largest tensors first, each at the lowest 16-aligned offset
-// where it overlaps no tensor that is live at the same time.
+// where it overlaps no tensor that is live at the same time. That offset is 0
+// or the aligned end of such a tensor, so one sweep over the placed tensors
+// live together with it, in offset order, finds it.
 std::vector<Placement> PlanArena(const tflite::Model* model) {
   const tflite::SubGraph* g = model->subgraphs()->Get(0);
   const int ops = g->operators()->size();
+  const int count = g->tensors()->size();
+  std::vector<int> first(count, ops + 1), last(count, -1);
+  for (int32_t in : *g->inputs()) first[in] = 0;
+  for (int32_t out : *g->outputs()) last[out] = ops;
+  for (int n = 0; n < ops; ++n) {
+    const tflite::Operator* op = g->operators()->Get(n);
+    auto use = [&](int32_t t) {
+      if (t < 0) return;
+      first[t] = std::min(first[t], n);
+      last[t] = std::max(last[t], n);
+    };
+    for (int32_t in : *op->inputs()) use(in);
+    use(op->outputs()->Get(0));
+  }
   std::vector<Placement> plan;
-  for (flatbuffers::uoffset_t i = 0; i < g->tensors()->size(); ++i) {
+  for (int i = 0; i < count; ++i) {
     const tflite::Tensor* t = g->tensors()->Get(i);
     if (DataBytes(model, t) != 0) continue;
-    Placement p{static_cast<int>(i), Elements(t) * 4, ops + 1, -1, 0};
-    for (int32_t in : *g->inputs()) {
-      if (in == p.tensor) p.first = 0;
-    }
-    for (int32_t out : *g->outputs()) {
-      if (out == p.tensor) p.last = ops;
-    }
-    for (int n = 0; n < ops; ++n) {
-      const tflite::Operator* op = g->operators()->Get(n);
-      bool used =
-          std::find(op->inputs()->begin(), op->inputs()->end(), p.tensor) != op->inputs()->end() ||
-          op->outputs()->Get(0) == p.tensor;
-      if (used) {
-        p.first = std::min(p.first, n);
-        p.last = std::max(p.last, n);
-      }
-    }
-    if (p.last < 0) continue;  // never touched
-    if (p.first > p.last) p.first = p.last;
-    plan.push_back(p);
+    if (last[i] < 0) continue;  // never touched
+    plan.push_back({i, Elements(t) * 4, std::min(first[i], last[i]), last[i], 0});
   }
   std::vector<Placement*> order;
   for (Placement& p : plan) order.push_back(&p);
   std::stable_sort(order.begin(), order.end(),
                    [](const Placement* a, const Placement* b) { return a->bytes > b->bytes; });
-  std::vector<Placement*> placed;
+  std::vector<Placement*> placed, together;
   for (Placement* p : order) {
-    std::vector<size_t> candidates = {0};
-    for (const Placement* q : placed) {
-      candidates.push_back((q->offset + q->bytes + kArenaAlign - 1) / kArenaAlign * kArenaAlign);
+    together.clear();
+    for (Placement* q : placed) {
+      if (p->first <= q->last && q->first <= p->last) together.push_back(q);
     }
-    std::sort(candidates.begin(), candidates.end());
-    for (size_t offset : candidates) {
-      bool clash = false;
-      for (const Placement* q : placed) {
-        const bool together = p->first <= q->last && q->first <= p->last;
-        const bool overlap = offset < q->offset + q->bytes && q->offset < offset + p->bytes;
-        clash = clash || (together && overlap);
-      }
-      if (!clash) {
-        p->offset = offset;
-        break;
-      }
+    std::sort(together.begin(), together.end(),
+              [](const Placement* a, const Placement* b) { return a->offset < b->offset; });
+    size_t offset = 0;
+    for (const Placement* q : together) {
+      if (offset + p->bytes <= q->offset) break;
+      const size_t end = (q->offset + q->bytes + kArenaAlign - 1) / kArenaAlign * kArenaAlign;
+      offset = std::max(offset, end);
     }
+    p->offset = offset;
     placed.push_back(p);
   }
   return plan;
 }
 
-// One inference with the FULLY_CONNECTED kernel's float arithmetic.
-float Run(const tflite::Model* model, float x) {
-  const tflite::SubGraph* g = model->subgraphs()->Get(0);
-  std::vector<std::vector<float>> values(g->tensors()->size());
-  for (flatbuffers::uoffset_t i = 0; i < g->tensors()->size(); ++i) {
-    const tflite::Tensor* t = g->tensors()->Get(i);
-    values[i].assign(Elements(t), 0.0f);
-    if (const auto* data = model->buffers()->Get(t->buffer())->data()) {
-      std::memcpy(values[i].data(), data->data(), data->size());
-    }
-  }
-  values[g->inputs()->Get(0)][0] = x;
-  for (const tflite::Operator* op : *g->operators()) {
-    const tflite::Tensor* w = g->tensors()->Get(op->inputs()->Get(1));
-    const size_t units = w->shape()->Get(0), depth = w->shape()->Get(1);
-    const std::vector<float>& in = values[op->inputs()->Get(0)];
-    const std::vector<float>& weights = values[op->inputs()->Get(1)];
-    const bool has_bias = op->inputs()->size() == 3 && op->inputs()->Get(2) != -1;
-    std::vector<float>& out = values[op->outputs()->Get(0)];
-    const auto* options = op->builtin_options_as_FullyConnectedOptions();
-    const auto act =
-        options ? options->fused_activation_function() : tflite::ActivationFunctionType_NONE;
-    for (size_t b = 0; b < in.size() / depth; ++b) {
-      for (size_t o = 0; o < units; ++o) {
-        float acc = 0.0f;
-        for (size_t k = 0; k < depth; ++k) acc = acc + weights[o * depth + k] * in[b * depth + k];
-        if (has_bias) acc = acc + values[op->inputs()->Get(2)][o];
-        if (act == tflite::ActivationFunctionType_RELU) acc = std::max(acc, 0.0f);
-        if (act == tflite::ActivationFunctionType_RELU6) acc = std::min(std::max(acc, 0.0f), 6.0f);
-        if (act == tflite::ActivationFunctionType_RELU_N1_TO_1) {
-          acc = std::min(std::max(acc, -1.0f), 1.0f);
-        }
-        out[b * units + o] = acc;
+// Inference with the FULLY_CONNECTED kernel's float arithmetic. The tensors
+// are set up once: constants copied from the model, the others (at most
+// kMaxActivationBytes, checked by CheckSupported) zeroed before each run, and
+// constants the run writes (an operator output, the input) copied again.
+class Interpreter {
+ public:
+  explicit Interpreter(const tflite::Model* model)
+      : model_(model), graph_(model->subgraphs()->Get(0)), values_(graph_->tensors()->size()) {
+    std::vector<bool> written(values_.size(), false);
+    written[graph_->inputs()->Get(0)] = true;
+    for (const tflite::Operator* op : *graph_->operators()) written[op->outputs()->Get(0)] = true;
+    for (flatbuffers::uoffset_t i = 0; i < graph_->tensors()->size(); ++i) {
+      const tflite::Tensor* t = graph_->tensors()->Get(i);
+      values_[i].assign(Elements(t), 0.0f);
+      if (DataBytes(model_, t) == 0) {
+        activations_.push_back(i);
+      } else {
+        Restore(i);
+        if (written[i]) rewritten_.push_back(i);
       }
     }
   }
-  return values[g->outputs()->Get(0)][0];
-}
+
+  float Run(float x) {
+    for (size_t i : activations_) std::fill(values_[i].begin(), values_[i].end(), 0.0f);
+    for (size_t i : rewritten_) Restore(i);
+    values_[graph_->inputs()->Get(0)][0] = x;
+    for (const tflite::Operator* op : *graph_->operators()) {
+      const tflite::Tensor* w = graph_->tensors()->Get(op->inputs()->Get(1));
+      const size_t units = w->shape()->Get(0), depth = w->shape()->Get(1);
+      const std::vector<float>& in = values_[op->inputs()->Get(0)];
+      const std::vector<float>& weights = values_[op->inputs()->Get(1)];
+      const bool has_bias = op->inputs()->size() == 3 && op->inputs()->Get(2) != -1;
+      std::vector<float>& out = values_[op->outputs()->Get(0)];
+      const auto* options = op->builtin_options_as_FullyConnectedOptions();
+      const auto act =
+          options ? options->fused_activation_function() : tflite::ActivationFunctionType_NONE;
+      for (size_t b = 0; b < in.size() / depth; ++b) {
+        for (size_t o = 0; o < units; ++o) {
+          float acc = 0.0f;
+          for (size_t k = 0; k < depth; ++k) acc = acc + weights[o * depth + k] * in[b * depth + k];
+          if (has_bias) acc = acc + values_[op->inputs()->Get(2)][o];
+          if (act == tflite::ActivationFunctionType_RELU) acc = std::max(acc, 0.0f);
+          if (act == tflite::ActivationFunctionType_RELU6) {
+            acc = std::min(std::max(acc, 0.0f), 6.0f);
+          }
+          if (act == tflite::ActivationFunctionType_RELU_N1_TO_1) {
+            acc = std::min(std::max(acc, -1.0f), 1.0f);
+          }
+          out[b * units + o] = acc;
+        }
+      }
+    }
+    return values_[graph_->outputs()->Get(0)][0];
+  }
+
+ private:
+  void Restore(size_t i) {
+    const auto* data = model_->buffers()->Get(graph_->tensors()->Get(i)->buffer())->data();
+    std::memcpy(values_[i].data(), data->data(), data->size());
+  }
+
+  const tflite::Model* model_;
+  const tflite::SubGraph* graph_;
+  std::vector<std::vector<float>> values_;
+  std::vector<size_t> activations_, rewritten_;
+};
 
 bool OneInOneOut(const tflite::Model* model) {
   const tflite::SubGraph* g = model->subgraphs()->Get(0);
@@ -289,9 +381,10 @@ bool OneInOneOut(const tflite::Model* model) {
 // Rows "x y sin(x)" at `rows` evenly spaced points of [0, 2*pi].
 void PrintTable(const tflite::Model* model, long rows) {
   if (!OneInOneOut(model)) Fail("--table needs a model with one input and one output value");
+  Interpreter interpreter(model);
   for (long i = 0; i < rows; ++i) {
     const float x = static_cast<float>(2 * kPi * i / (rows - 1));
-    std::printf("%.9g %.9g %.9g\n", x, Run(model, x), std::sin(double{x}));
+    std::printf("%.9g %.9g %.9g\n", x, interpreter.Run(x), std::sin(double{x}));
   }
 }
 
@@ -299,8 +392,7 @@ void Print(const char* path, const std::vector<uint8_t>& file, const tflite::Mod
   using namespace tflite;
   const SubGraph* g = model->subgraphs()->Get(0);
   std::printf("%s: %zu bytes, identifier TFL3, schema version %u, description \"%s\"\n", path,
-              file.size(), model->version(),
-              model->description() ? model->description()->c_str() : "");
+              file.size(), model->version(), Escaped(model->description()).c_str());
   size_t data_buffers = 0, data_bytes = 0;
   for (const Buffer* b : *model->buffers()) {
     if (b->data() && b->data()->size()) {
@@ -311,7 +403,7 @@ void Print(const char* path, const std::vector<uint8_t>& file, const tflite::Mod
   std::printf("buffers: %u (%zu with data, %zu bytes)\n", model->buffers()->size(), data_buffers,
               data_bytes);
   std::printf("subgraph 0 \"%s\": %u tensors, %u operators, inputs %s, outputs %s\n",
-              g->name() ? g->name()->c_str() : "", g->tensors()->size(), g->operators()->size(),
+              Escaped(g->name()).c_str(), g->tensors()->size(), g->operators()->size(),
               Join(g->inputs()).c_str(), Join(g->outputs()).c_str());
 
   std::printf("\ntensors:\n  %5s  %-8s %-9s %6s %6s  %-8s  %s\n", "index", "type", "shape",
@@ -320,7 +412,7 @@ void Print(const char* path, const std::vector<uint8_t>& file, const tflite::Mod
     const Tensor* t = g->tensors()->Get(i);
     std::printf("  %5u  %-8s %-9s %6u %6zu  %-8s  %s\n", i, EnumNameTensorType(t->type()),
                 Join(t->shape()).c_str(), t->buffer(), Elements(t) * 4,
-                DataBytes(model, t) ? "constant" : "arena", t->name() ? t->name()->c_str() : "");
+                DataBytes(model, t) ? "constant" : "arena", Escaped(t->name()).c_str());
   }
 
   std::printf("\noperators:\n  %5s  %-16s %7s  %-10s %-8s %s\n", "index", "opcode", "version",
@@ -353,16 +445,28 @@ void Print(const char* path, const std::vector<uint8_t>& file, const tflite::Mod
     unshared += p.bytes;
   }
   std::printf("  activation area: %zu bytes (%zu without sharing)\n", area, unshared);
-  for (size_t a = 0; a < plan.size(); ++a) {
-    for (size_t b = a + 1; b < plan.size(); ++b) {
-      const Placement &p = plan[a], &q = plan[b];
-      if (p.offset < q.offset + q.bytes && q.offset < p.offset + p.bytes) {
-        std::printf("  tensor %d shares bytes with tensor %d\n", p.tensor, q.tensor);
+  // One line per tensor that shares bytes: its first few partners by index
+  // and how many there are, so the text grows with the tensors, not the pairs.
+  for (const Placement& p : plan) {
+    std::string partners;
+    size_t shares = 0;
+    for (const Placement& q : plan) {
+      if (q.tensor == p.tensor || !(p.offset < q.offset + q.bytes && q.offset < p.offset + p.bytes))
+        continue;
+      if (shares < kSharePartnersShown) {
+        partners += (shares ? ", tensor " : "tensor ") + std::to_string(q.tensor);
       }
+      ++shares;
     }
+    if (shares == 0) continue;
+    if (shares > kSharePartnersShown) {
+      partners += " \u2026 (" + std::to_string(shares) + " tensors)";
+    }
+    std::printf("  tensor %d shares bytes with %s\n", p.tensor, partners.c_str());
   }
 
   if (!OneInOneOut(model)) return;
+  Interpreter interpreter(model);
   std::printf("\naccuracy against sin x:\n  %-6s %9s %9s\n", "x", "y", "sin x");
   const struct {
     const char* label;
@@ -371,12 +475,12 @@ void Print(const char* path, const std::vector<uint8_t>& file, const tflite::Mod
                 {"pi", kPi}, {"3pi/2", 1.5 * kPi}, {"2pi", 2 * kPi}};
   for (const auto& p : points) {
     const float x = static_cast<float>(p.x);
-    std::printf("  %-6s %9.4f %9.4f\n", p.label, Run(model, x), std::sin(p.x));
+    std::printf("  %-6s %9.4f %9.4f\n", p.label, interpreter.Run(x), std::sin(p.x));
   }
   double max_error = 0.0, max_x = 0.0, sum_sq = 0.0;
   for (int i = 0; i < kGridPoints; ++i) {
     const float x = static_cast<float>(2 * kPi * i / (kGridPoints - 1));
-    const double err = std::fabs(double{Run(model, x)} - std::sin(double{x}));
+    const double err = std::fabs(double{interpreter.Run(x)} - std::sin(double{x}));
     sum_sq += err * err;
     if (err > max_error) {
       max_error = err;
