@@ -66,6 +66,12 @@ namespace f411 {
 // address (run_slice tells the two apart).
 constexpr uint32_t kTrapAddress = 0x30000000;
 
+// Unicorn's ids of r0-r12, sp, lr and pc, by register number.
+constexpr int kCoreRegIds[16] = {UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,
+                                 UC_ARM_REG_R4,  UC_ARM_REG_R5, UC_ARM_REG_R6,  UC_ARM_REG_R7,
+                                 UC_ARM_REG_R8,  UC_ARM_REG_R9, UC_ARM_REG_R10, UC_ARM_REG_R11,
+                                 UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR,  UC_ARM_REG_PC};
+
 constexpr uint32_t kControlNPriv = 1u << 0, kControlSpsel = 1u << 1, kControlFpca = 1u << 2;
 constexpr uint32_t kXpsrT = 1u << 24, kXpsrAlign = 1u << 9;
 
@@ -247,6 +253,8 @@ struct Simulator::Impl final : Soc {
   uint32_t control_as_seen() { return (special(UC_ARM_REG_CONTROL) & ~kControlFpca) |
                                       (fp_.fpca ? kControlFpca : 0); }
   void write_control(uint32_t v) { set_reg(UC_ARM_REG_CONTROL, v | kControlFpca); }
+  // CONTROL of Thread mode, written while the core is in Thread mode.
+  void write_thread_control(uint32_t next, bool unprivileged);
   // The handler's first floating-point instruction: the lazily reserved
   // frame receives S0-S15 and FPSCR.
   void lazy_fp_save();

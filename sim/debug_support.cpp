@@ -29,10 +29,6 @@ void hook_watch(uc_engine*, uc_mem_type type, uint64_t addr, int size, int64_t, 
                                                 static_cast<uint32_t>(size), type == UC_MEM_WRITE);
 }
 
-constexpr int kCoreRegIds[16] = {UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,
-                                 UC_ARM_REG_R4,  UC_ARM_REG_R5, UC_ARM_REG_R6,  UC_ARM_REG_R7,
-                                 UC_ARM_REG_R8,  UC_ARM_REG_R9, UC_ARM_REG_R10, UC_ARM_REG_R11,
-                                 UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR,  UC_ARM_REG_PC};
 constexpr int kSpecialRegIds[6] = {UC_ARM_REG_MSP,     UC_ARM_REG_PSP,       UC_ARM_REG_PRIMASK,
                                    UC_ARM_REG_BASEPRI, UC_ARM_REG_FAULTMASK, UC_ARM_REG_CONTROL};
 constexpr uint32_t kApsrFlags = 0xF80F0000u;  // N Z C V Q and GE[3:0]

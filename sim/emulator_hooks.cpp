@@ -274,11 +274,6 @@ void hook_probe(uc_engine*, uint64_t addr, uint32_t, void* user) {
   static_cast<Simulator::Impl*>(user)->on_probe(static_cast<uint32_t>(addr));
 }
 
-constexpr int kGeneralRegIds[15] = {UC_ARM_REG_R0,  UC_ARM_REG_R1,  UC_ARM_REG_R2, UC_ARM_REG_R3,
-                                    UC_ARM_REG_R4,  UC_ARM_REG_R5,  UC_ARM_REG_R6, UC_ARM_REG_R7,
-                                    UC_ARM_REG_R8,  UC_ARM_REG_R9,  UC_ARM_REG_R10,
-                                    UC_ARM_REG_R11, UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR};
-
 }  // namespace
 
 bool Simulator::Impl::add_probes(uint32_t addr, const BlockEntry& e) {
@@ -329,12 +324,12 @@ void Simulator::Impl::on_probe(uint32_t addr) {
   if (it == probes_.end()) return;
   const Probe& p = it->second;
   if (p.control_reg >= 0) {
-    const int r = kGeneralRegIds[p.control_reg];
+    const int r = kCoreRegIds[p.control_reg];
     set_reg(r, (reg(r) & ~kControlFpca) | (fp_.fpca ? kControlFpca : 0));
   }
   if (p.divide) {
     const uint32_t extra =
-        timing::divide_cycles(reg(kGeneralRegIds[p.rn]), reg(kGeneralRegIds[p.rm]), p.is_signed) -
+        timing::divide_cycles(reg(kCoreRegIds[p.rn]), reg(kCoreRegIds[p.rm]), p.is_signed) -
         2;
     time_.cycles += extra;
     counters_.cpi += extra;

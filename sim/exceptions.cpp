@@ -115,15 +115,7 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
     set_special(UC_ARM_REG_MSP, frame);
   if (thread) {
     // SPSEL only changes in Thread mode: clear it and FPCA before the switch.
-    const uint32_t next = control & ~(kControlSpsel | kControlFpca);
-    if (control & kControlNPriv) {
-      set_reg(UC_ARM_REG_IPSR, 1);
-      refresh_mode();
-      write_control(next & ~kControlNPriv);
-      set_reg(UC_ARM_REG_IPSR, 0);
-      refresh_mode();
-    }
-    write_control(next);
+    write_thread_control(control & ~(kControlSpsel | kControlFpca), control & kControlNPriv);
   } else {
     write_control(control & ~kControlFpca);
   }
@@ -198,14 +190,7 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
     set_reg(UC_ARM_REG_IPSR, 0);
     refresh_mode();
     exc_.ipsr = 0;
-    if (control & kControlNPriv) {
-      set_reg(UC_ARM_REG_IPSR, 1);
-      refresh_mode();
-      write_control(next & ~kControlNPriv);
-      set_reg(UC_ARM_REG_IPSR, 0);
-      refresh_mode();
-    }
-    write_control(next);
+    write_thread_control(next, control & kControlNPriv);
   } else {
     write_control(next);
     exc_.ipsr = xpsr & 0x1FF;
@@ -230,6 +215,19 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
   } else {
     charge_exception_cycles(cost);
   }
+}
+
+void Simulator::Impl::write_thread_control(uint32_t next, bool unprivileged) {
+  // An unprivileged thread's own CONTROL writes are ignored by the emulator:
+  // drop nPRIV from handler mode first, then write the value itself.
+  if (unprivileged) {
+    set_reg(UC_ARM_REG_IPSR, 1);
+    refresh_mode();
+    write_control(next & ~kControlNPriv);
+    set_reg(UC_ARM_REG_IPSR, 0);
+    refresh_mode();
+  }
+  write_control(next);
 }
 
 void Simulator::Impl::charge_exception_cycles(uint64_t n) {

@@ -215,10 +215,6 @@ void Simulator::Impl::count_partial_block(uint32_t addr) {
 }
 
 void Simulator::Impl::begin_access() {
-  static constexpr int kRegIds[15] = {
-      UC_ARM_REG_R0, UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,  UC_ARM_REG_R4,
-      UC_ARM_REG_R5, UC_ARM_REG_R6, UC_ARM_REG_R7,  UC_ARM_REG_R8,  UC_ARM_REG_R9,
-      UC_ARM_REG_R10, UC_ARM_REG_R11, UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR};
   const std::vector<uint16_t>& offsets = *time_.block_accesses;
   const std::vector<uint16_t>& regs = *time_.block_access_registers;
   if (offsets.empty()) return;
@@ -226,7 +222,7 @@ void Simulator::Impl::begin_access() {
   for (std::size_t i = k; i < regs.size(); ++i) {
     bool device = false;
     for (int r = 0; r < 15 && !device; ++r)
-      if ((regs[i] >> r) & 1) device = reg(kRegIds[r]) >= kPeriphBase;
+      if ((regs[i] >> r) & 1) device = reg(kCoreRegIds[r]) >= kPeriphBase;
     if (device) {
       k = i;
       break;
