@@ -1,6 +1,8 @@
 #include "support.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +120,47 @@ void expect_exit(const f411::Simulator& sim, const f411::RunResult& r, int code)
       << "semihosting output:\n"
       << sim.semihost_output() << "halt: " << sim.halt_reason();
   EXPECT_EQ(r.exit_code, code) << sim.semihost_output();
+}
+
+GdbServerProcess::GdbServerProcess(const std::string& args) {
+  int err_pipe[2];
+  if (pipe(err_pipe) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    dup2(err_pipe[1], 2);
+    close(err_pipe[0]);
+    close(err_pipe[1]);
+    execl("/bin/sh", "sh", "-c", (std::string("exec ") + F411SIM_PATH + " " + args).c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err_pipe[1]);
+  err_ = fdopen(err_pipe[0], "r");
+  char line[512];
+  if (err_ && std::fgets(line, sizeof line, err_)) {
+    first_line_ = line;
+    std::smatch m;
+    if (std::regex_search(first_line_, m, std::regex("127\\.0\\.0\\.1:([0-9]+)")))
+      port_ = std::stoi(m[1]);
+  }
+}
+
+GdbServerProcess::~GdbServerProcess() {
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (err_) std::fclose(err_);
+}
+
+int GdbServerProcess::wait(std::string& rest) {
+  char buf[512];
+  while (err_ && std::fgets(buf, sizeof buf, err_)) rest += buf;
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  reaped_ = true;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace f411test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,6 +25,29 @@ struct CommandResult {
 CommandResult run_command(const std::string& command);
 // Runs build/host/f411sim with these arguments (shell-quoted by the caller).
 CommandResult run_f411sim(const std::string& args);
+
+// f411sim with these arguments (which include --gdb 0) in the background,
+// killed with this process at the latest; its port read from the first line
+// of its stderr ("f411sim: gdb server on 127.0.0.1:PORT, ...").
+class GdbServerProcess {
+ public:
+  explicit GdbServerProcess(const std::string& args);
+  ~GdbServerProcess();
+  GdbServerProcess(const GdbServerProcess&) = delete;
+  GdbServerProcess& operator=(const GdbServerProcess&) = delete;
+  int port() const { return port_; }
+  const std::string& first_line() const { return first_line_; }
+  // Waits for the simulator to end; its exit code (-1 when killed by a
+  // signal) and the rest of its stderr.
+  int wait(std::string& rest);
+
+ private:
+  int pid_ = -1;
+  std::FILE* err_ = nullptr;
+  int port_ = 0;
+  bool reaped_ = false;
+  std::string first_line_;
+};
 
 std::string read_file(const std::string& path);
 

@@ -39,6 +39,7 @@ using f411::Simulator;
 using f411::StopReason;
 using f411test::address_of;
 using f411test::expect_exit;
+using f411test::GdbServerProcess;
 using f411test::image;
 using f411test::reg;
 using f411test::until;
@@ -162,50 +163,6 @@ TEST(BranchToNothing, CliReturnsWithTheHaltReport) {
   EXPECT_TRUE(f411test::reg(state, "SCB.CFSR") & kCfsrIbuserr);
   EXPECT_TRUE(f411test::reg(state, "SCB.HFSR") & kHfsrForced);
 }
-
-// f411sim --gdb 0 in the background, killed with its parent at the latest.
-class GdbServerProcess {
- public:
-  explicit GdbServerProcess(const std::string& args) {
-    int err_pipe[2];
-    if (pipe(err_pipe) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      dup2(err_pipe[1], 2);
-      close(err_pipe[0]);
-      close(err_pipe[1]);
-      execl("/bin/sh", "sh", "-c", (std::string("exec ") + F411SIM_PATH + " " + args).c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(err_pipe[1]);
-    err_ = fdopen(err_pipe[0], "r");
-    char line[512];
-    // "f411sim: gdb server on 127.0.0.1:PORT, ..."
-    if (err_ && std::fgets(line, sizeof line, err_)) {
-      first_line_ = line;
-      std::smatch m;
-      if (std::regex_search(first_line_, m, std::regex("127\\.0\\.0\\.1:([0-9]+)")))
-        port_ = std::stoi(m[1]);
-    }
-  }
-  ~GdbServerProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (err_) std::fclose(err_);
-  }
-  int port() const { return port_; }
-  const std::string& first_line() const { return first_line_; }
-
- private:
-  pid_t pid_ = -1;
-  FILE* err_ = nullptr;
-  int port_ = 0;
-  std::string first_line_;
-};
 
 // The remote serial protocol over a socket, as gdb speaks it.
 class RspClient {

@@ -25,58 +25,8 @@ std::string firmware() { return std::string(F411_FW_DIR) + "/firmware.elf"; }
 
 bool have_gdb() { return std::system("command -v gdb-multiarch >/dev/null 2>&1") == 0; }
 
-// f411sim --gdb 0 in the background; the port is read from its stderr.
-class SimWithGdbServer {
- public:
-  explicit SimWithGdbServer(const std::string& args) {
-    int err_pipe[2];
-    if (pipe(err_pipe) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(err_pipe[1], 2);
-      close(err_pipe[0]);
-      close(err_pipe[1]);
-      execl("/bin/sh", "sh", "-c", (std::string("exec ") + F411SIM_PATH + " " + args).c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(err_pipe[1]);
-    err_ = fdopen(err_pipe[0], "r");
-    char line[512];
-    // First line: "f411sim: gdb server on 127.0.0.1:PORT, ..."
-    if (err_ && std::fgets(line, sizeof line, err_)) {
-      first_line_ = line;
-      std::smatch m;
-      if (std::regex_search(first_line_, m, std::regex("127\\.0\\.0\\.1:([0-9]+)")))
-        port_ = std::stoi(m[1]);
-    }
-  }
-  ~SimWithGdbServer() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (err_) std::fclose(err_);
-  }
-  int port() const { return port_; }
-  const std::string& first_line() const { return first_line_; }
-  // Waits for the simulator to end; its exit code and the rest of stderr.
-  int wait(std::string& rest) {
-    char buf[512];
-    while (err_ && std::fgets(buf, sizeof buf, err_)) rest += buf;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* err_ = nullptr;
-  int port_ = 0;
-  bool reaped_ = false;
-  std::string first_line_;
-};
+// f411sim --gdb 0 in the background (support.h).
+using SimWithGdbServer = f411test::GdbServerProcess;
 
 std::string run_gdb(int port, const std::vector<std::string>& commands) {
   const std::string dir = f411test::temp_dir();
