@@ -25,6 +25,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
@@ -47,7 +48,9 @@
 #include "devices/timer.h"
 #include "devices/unimplemented.h"
 #include "devices/usart.h"
+#include "debug_info.h"
 #include "elf_image.h"
+#include "fault_report.h"
 #include "flash_accel.h"
 #include "idle_loops.h"
 #include "memory_map.h"
@@ -93,6 +96,9 @@ class RealtimePacer {
   std::chrono::steady_clock::time_point wall_;
   uint64_t sim_ = 0;
 };
+
+// The "fault" object of the state report.
+nlohmann::json fault_json(const FaultDiagnosis& d);
 
 struct Simulator::Impl final : Soc {
   // A memory-mapped device window.
@@ -261,7 +267,7 @@ struct Simulator::Impl final : Soc {
   // The first floating-point instruction of a new context.
   void fp_context_start();
   void lockup(const std::string& why);
-  void halt(uint32_t pc, const std::string& why);
+  void halt(uint32_t pc, const std::string& why, bool is_lockup = false);
   bool can_be_preempted();
   void on_interrupt(uint32_t intno);
   bool on_invalid_instruction();
@@ -368,12 +374,23 @@ struct Simulator::Impl final : Soc {
   // ---- console (terminal.cpp) ----
   void poll_pty();
 
+  // ---- fault diagnosis (fault_report.cpp) ----
+  // "function (file:line)" of a code address (a return address: of its call).
+  std::string where(uint32_t address, bool return_address) const;
+  // The core entered a fault handler: keep its exception frame.
+  void note_fault_entry(int exception);
+  // A halt in a fault handler or a lockup: decode why, report it on stderr
+  // and keep it for the state report.
+  void diagnose_fault(uint32_t pc, const std::string& why, bool is_lockup);
+
   // ---- state report (state_report.cpp) ----
   RegisterDump all_registers() const;
   nlohmann::json state(const std::vector<std::string>& symbols) const;
+  std::optional<TypedValue> read_variable(const std::string& expression, std::string& error) const;
 
   // ---- members ----
   ElfImage elf_;
+  DebugInfo dwarf_;
   uc_engine* uc_ = nullptr;
   std::vector<uint8_t> flash_, sram_, system_memory_, option_bytes_;
   std::vector<BlockEntry> flash_blocks_;  // by halfword offset in flash
@@ -460,8 +477,16 @@ struct Simulator::Impl final : Soc {
   FpContext fp_;
   RealtimePacer realtime_;
 
+  // The latest entry into a fault handler and its exception frame.
+  struct FaultEntry {
+    bool valid = false;
+    int exception = 0;
+    uint32_t frame = 0;
+    uint32_t pc = 0, lr = 0;  // stacked
+  };
   // Exception state the core keeps outside Unicorn.
   struct ExceptionState {
+    FaultEntry fault_entry;
     uint32_t ipsr = 0;
     bool masked_pending = false;  // a pending exception waits only for PRIMASK/BASEPRI
     bool tail_chain = false;      // a return waits to chain into a pending exception
@@ -521,6 +546,7 @@ struct Simulator::Impl final : Soc {
     uint32_t stack_min = 0xFFFFFFFF;
     bool sp_check = false;  // the last block may have lowered SP
     std::vector<std::string> faults_seen;
+    std::optional<FaultDiagnosis> fault;  // why the core halted in a fault handler
   };
   Observed observed_;
 };

@@ -41,14 +41,18 @@ int Simulator::Impl::execution_priority(bool with_primask) {
   return p;
 }
 
-void Simulator::Impl::lockup(const std::string& why) { halt(reg(UC_ARM_REG_PC), "lockup: " + why); }
+void Simulator::Impl::lockup(const std::string& why) {
+  halt(reg(UC_ARM_REG_PC), "lockup: " + why, true);
+}
 
-void Simulator::Impl::halt(uint32_t pc, const std::string& why) {
+void Simulator::Impl::halt(uint32_t pc, const std::string& why, bool is_lockup) {
   observed_.halted = true;
   observed_.halt_pc = pc & ~1u;
+  diagnose_fault(observed_.halt_pc, why, is_lockup);
   const std::string fn = elf_.function_at(observed_.halt_pc);
+  const std::string fault = observed_.fault ? " [" + observed_.fault->summary() + "]" : "";
   observed_.halt_reason =
-      why + " in " + (fn.empty() ? "?" : fn) + " (" + hex32(observed_.halt_pc) + ")";
+      why + fault + " in " + (fn.empty() ? "?" : fn) + " (" + hex32(observed_.halt_pc) + ")";
   force_stop();
 }
 
@@ -288,6 +292,7 @@ void Simulator::Impl::take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t h
     return;
   }
   enter_exception(target, pc);
+  if (!observed_.halted) note_fault_entry(target);
 }
 
 void Simulator::Impl::take_pending() {

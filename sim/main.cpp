@@ -112,7 +112,10 @@ int main(int argc, char** argv) {
                  "write what the firmware sends to ITM stimulus port 0 (SWO trace) to FILE "
                  "('-': stderr)");
   app.add_option("--state", state_file, "write the final state as JSON to FILE");
-  app.add_option("--read", reads, "report the 32-bit value at SYMBOL in the state (repeatable)");
+  app.add_option("--read", reads,
+                 "print a variable by its debug type at the end (and put it in the state): C or "
+                 "C++ names, fields, elements (huart2.Init.BaudRate, ns::x, main::x, a[3], "
+                 "p->f); NAME:raw for the 32-bit word at symbol NAME (repeatable)");
   app.add_option("--press-button", presses, "press B1 at AT for FOR (default 50ms): AT[:FOR]");
   app.add_option("--uart-input", uart_inputs,
                  "send bytes to USART2 RX from AT at 115200 baud: AT:TEXT (escapes \\n \\r \\xHH)");
@@ -159,8 +162,10 @@ int main(int argc, char** argv) {
   } catch (const f411::ElfError& e) {
     return fail(e.what());
   }
-  for (const std::string& name : reads)
-    if (!sim->symbol(name)) return fail("--read: no symbol '" + name + "' in " + elf);
+  for (const std::string& name : reads) {
+    std::string error;
+    if (!sim->read_variable(name, error)) return fail("--read: " + error + " in " + elf);
+  }
   for (const std::string& p : presses) {
     const auto colon = p.find(':');
     const auto at = f411::parse_duration(p.substr(0, colon));
@@ -309,6 +314,12 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long long>(p.cycles_min),
                  static_cast<unsigned long long>(p.cycles_median),
                  static_cast<unsigned long long>(p.cycles_max));
+  }
+  for (const std::string& name : reads) {
+    std::string error;
+    const std::optional<f411::TypedValue> v = sim->read_variable(name, error);
+    std::cerr << "f411sim: " << name << " = " << (v ? v->format() : "<" + error + ">")
+              << std::endl;
   }
   int status = 0;
   switch (result.reason) {

@@ -17,6 +17,7 @@ namespace f411 {
 
 Simulator::Impl::Impl(const std::string& path)
     : elf_(load_elf(path)),
+      dwarf_(path),
       flash_(kFlashSize, 0xFF),
       sram_(kSramSize, 0),
       system_memory_(kSystemMemorySize, 0xFF),

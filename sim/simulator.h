@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "debug_info.h"
 #include "device.h"
+#include "fault_report.h"
 
 namespace f411 {
 
@@ -97,6 +99,17 @@ class Simulator {
   std::optional<uint32_t> symbol(const std::string& name) const;
   // 32-bit word of guest memory (flash, SRAM); nullopt outside them.
   std::optional<uint32_t> read_word(uint32_t address) const;
+  // "function (file:line)" of a code address, from the debug information
+  // (the symbol table's function alone when there is none).
+  std::string source_location(uint32_t address) const;
+  // A variable by its C or C++ expression (`x`, `ns::x`, `main::x`,
+  // `s.field[3]`, `p->field`), decoded by its debug type from flash and
+  // SRAM. `NAME:raw` gives the 32-bit word at the ELF symbol NAME, as does a
+  // symbol the debug information does not describe. nullopt with a one-line
+  // reason in `error` when unknown or unreadable.
+  std::optional<TypedValue> read_variable(const std::string& expression, std::string& error) const;
+  // Why the core halted in a fault handler or locked up (nullopt otherwise).
+  std::optional<FaultDiagnosis> fault() const;
 
   // Every modelled register, "PERIPHERAL.REGISTER" -> value.
   RegisterDump registers() const;

@@ -1,6 +1,7 @@
 // The state report: time, core state, the symbols asked for, every device
 // register, faults, the LED and profiles, as JSON; and the register dumps.
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "board.h"
@@ -30,14 +31,12 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
   j["stack_min"] = hex32(observed_.stack_min);
   nlohmann::json syms = nlohmann::json::object();
   for (const std::string& name : symbols) {
-    auto it = elf_.symbols.find(name);
-    uint32_t v = 0;
-    if (it != elf_.symbols.end() && read_mem32(it->second.value, v))
-      syms[name] = v;
-    else
-      syms[name] = nullptr;
+    std::string error;
+    const std::optional<TypedValue> v = read_variable(name, error);
+    syms[name] = v ? v->to_json() : nlohmann::json(nullptr);
   }
   j["symbols"] = syms;
+  j["fault"] = observed_.fault ? fault_json(*observed_.fault) : nlohmann::json(nullptr);
   nlohmann::json regs = nlohmann::json::object();
   for (const auto& [name, value] : all_registers()) regs[name] = hex32(value);
   j["registers"] = regs;
@@ -63,8 +62,58 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
   return j;
 }
 
+std::optional<TypedValue> Simulator::Impl::read_variable(const std::string& expression,
+                                                         std::string& error) const {
+  const DebugInfo::Reader read = [this](uint32_t address, uint8_t* out, uint32_t length) {
+    const uint8_t* p = const_cast<Impl&>(*this).host_pointer(address, length);
+    if (!p) return false;
+    std::memcpy(out, p, length);
+    return true;
+  };
+  const std::string raw_suffix = ":raw";
+  const bool raw = expression.size() > raw_suffix.size() &&
+                   expression.compare(expression.size() - raw_suffix.size(), raw_suffix.size(),
+                                      raw_suffix) == 0;
+  const std::string name = raw ? expression.substr(0, expression.size() - raw_suffix.size())
+                               : expression;
+  std::string dwarf_error;
+  if (!raw) {
+    if (auto object = dwarf_.resolve(name, read, dwarf_error)) {
+      if (auto v = dwarf_.value(*object, read)) return v;
+      error = "'" + name + "' at " + hex32(object->address) + " is not readable";
+      return std::nullopt;
+    }
+  }
+  // The raw word at an ELF symbol.
+  auto it = elf_.symbols.find(name);
+  if (it == elf_.symbols.end()) {
+    error = raw || dwarf_error.empty() ? "no symbol '" + name + "'" : dwarf_error;
+    return std::nullopt;
+  }
+  uint32_t word = 0;
+  if (!read_mem32(it->second.value, word)) {
+    error = "symbol '" + name + "' at " + hex32(it->second.value) + " is not readable";
+    return std::nullopt;
+  }
+  TypedValue v;
+  v.text = std::to_string(word);
+  v.scalar = word;
+  return v;
+}
+
 // ---------------------------------------------------------------------------
 // Public interface
+
+std::string Simulator::source_location(uint32_t address) const {
+  return impl_->where(address, false);
+}
+
+std::optional<TypedValue> Simulator::read_variable(const std::string& expression,
+                                                   std::string& error) const {
+  return impl_->read_variable(expression, error);
+}
+
+std::optional<FaultDiagnosis> Simulator::fault() const { return impl_->observed_.fault; }
 
 RegisterDump Simulator::registers() const { return impl_->all_registers(); }
 

@@ -6,7 +6,7 @@ set -eu
 
 PACKAGES="gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-newlib
 libunicorn-dev flatbuffers-compiler libflatbuffers-dev libelf-dev libcli11-dev
-nlohmann-json3-dev libgtest-dev cmake g++ make gdb-multiarch gnuplot-nox"
+nlohmann-json3-dev libdw-dev libgtest-dev cmake g++ make gdb-multiarch gnuplot-nox"
 
 missing=""
 for p in $PACKAGES; do
