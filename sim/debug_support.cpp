@@ -316,6 +316,7 @@ bool Simulator::set_core_register(int n, uint32_t v) {
 bool Simulator::read_memory(uint32_t address, uint8_t* out, uint32_t length) {
   if (length == 0) return true;  // nothing to read (out may be null)
   Impl& s = *impl_;
+  const HostCall call(s);  // not the program's access: no watchpoint sees it
   if (const uint8_t* p = s.host_pointer(address, length)) {
     std::memcpy(out, p, length);
     return true;

@@ -134,6 +134,8 @@ Device* Simulator::Impl::device_of(Window& w, uint32_t off) {
 }
 
 uint32_t Simulator::Impl::device_read(Window& w, uint32_t off, unsigned size) {
+  // Memory hooks never see device windows: watched registers are matched here.
+  if (!debug_.watches.empty() && debug_.host_calls == 0) on_watch(w.base + off, size, false);
   const uint64_t now = now_ps();
   service(now);
   idle_.device_read();
@@ -144,6 +146,7 @@ uint32_t Simulator::Impl::device_read(Window& w, uint32_t off, unsigned size) {
 }
 
 void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsigned size) {
+  if (!debug_.watches.empty() && debug_.host_calls == 0) on_watch(w.base + off, size, true);
   service(now_ps());
   idle_.volatile_access();  // a write changes device state: the loop is not idle
   if (!clocked(w)) return;  // a gated peripheral loses writes

@@ -8,11 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include "memory_map.h"
+#include "register_fields.h"
 
 namespace f411 {
 
@@ -77,6 +81,30 @@ const char kTargetXml[] =
     "</feature>\n"
     "</target>\n";
 
+// The memory map gdb reads with qXfer:memory-map:read: flash with its
+// sector sizes (16 KB x4, 64 KB, 128 KB x3), so that gdb erases and programs
+// it by sector; SRAM; system memory and option bytes (read-only); the
+// peripheral and system regions, where register reads and writes act.
+const char kMemoryMapXml[] =
+    "<?xml version=\"1.0\"?>\n"
+    "<!DOCTYPE memory-map PUBLIC \"+//IDN gnu.org//DTD GDB Memory Map V1.0//EN\" "
+    "\"http://sourceware.org/gdb/gdb-memory-map.dtd\">\n"
+    "<memory-map>\n"
+    "<memory type=\"rom\" start=\"0x00000000\" length=\"0x80000\"/>\n"
+    "<memory type=\"flash\" start=\"0x08000000\" length=\"0x10000\">"
+    "<property name=\"blocksize\">0x4000</property></memory>\n"
+    "<memory type=\"flash\" start=\"0x08010000\" length=\"0x10000\">"
+    "<property name=\"blocksize\">0x10000</property></memory>\n"
+    "<memory type=\"flash\" start=\"0x08020000\" length=\"0x60000\">"
+    "<property name=\"blocksize\">0x20000</property></memory>\n"
+    "<memory type=\"rom\" start=\"0x1fff0000\" length=\"0x7c00\"/>\n"
+    "<memory type=\"rom\" start=\"0x1fffc000\" length=\"0x400\"/>\n"
+    "<memory type=\"ram\" start=\"0x20000000\" length=\"0x20000\"/>\n"
+    "<memory type=\"ram\" start=\"0x22000000\" length=\"0x400000\"/>\n"
+    "<memory type=\"ram\" start=\"0x40000000\" length=\"0x20000000\"/>\n"
+    "<memory type=\"ram\" start=\"0xe0000000\" length=\"0x20000000\"/>\n"
+    "</memory-map>\n";
+
 constexpr char kHex[] = "0123456789abcdef";
 
 std::string hex_bytes(const uint8_t* p, std::size_t n) {
@@ -132,6 +160,39 @@ bool parse_range(const std::string& s, uint32_t& addr, uint32_t& len) {
   addr = static_cast<uint32_t>(a);
   len = static_cast<uint32_t>(l);
   return true;
+}
+
+// One qXfer read of a document: "m" and a part, or "l" and the last part.
+std::string xfer(const std::string& document, const std::string& range) {
+  uint32_t off = 0, len = 0;
+  if (!parse_range(range, off, len)) return "E01";
+  if (off >= document.size()) return "l";
+  const std::string part = document.substr(off, len);
+  return (off + part.size() >= document.size() ? "l" : "m") + part;
+}
+
+// Binary data of a packet with its escapes ('}' then the byte xor 0x20).
+std::vector<uint8_t> unescape_binary(const std::string& s) {
+  std::vector<uint8_t> out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '}' && i + 1 < s.size())
+      out.push_back(static_cast<uint8_t>(s[++i] ^ 0x20));
+    else
+      out.push_back(static_cast<uint8_t>(s[i]));
+  }
+  return out;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string hex_word(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%08x", v);
+  return b;
 }
 
 std::string le32(uint32_t v) {
@@ -339,6 +400,46 @@ std::string GdbServer::read_registers() {
   return out;
 }
 
+std::string GdbServer::registers(const std::string& argument) {
+  std::string what = argument;
+  while (!what.empty() && what.front() == ' ') what.erase(0, 1);
+  while (!what.empty() && what.back() == ' ') what.pop_back();
+  if (what.empty()) return "f411sim: monitor reg PERIPH[.REG] or reg ADDRESS (e.g. reg RCC.CR)\n";
+  // An address names the register there.
+  uint64_t address = 0;
+  if (what.rfind("0x", 0) == 0 && parse_hex(what.substr(2), address) && address <= 0xFFFFFFFFu) {
+    const auto name = register_at(static_cast<uint32_t>(address));
+    if (!name) return "f411sim: no described register at " + what + "\n";
+    what = *name;
+  }
+  const auto dot = what.find('.');
+  const std::string device = upper(what.substr(0, dot));
+  const std::string reg = dot == std::string::npos ? "" : upper(what.substr(dot + 1));
+  std::string out;
+  bool device_known = false;
+  for (const auto& [name, value] : sim_.registers()) {
+    const auto d = name.find('.');
+    if (upper(name.substr(0, d)) != device) continue;
+    device_known = true;
+    if (!reg.empty() && upper(name.substr(d + 1)) != reg) continue;
+    for (const std::string& line : describe_register(name.substr(0, d), name.substr(d + 1), value))
+      out += line + "\n";
+  }
+  if (out.empty()) {
+    if (device_known)
+      return "f411sim: " + what.substr(0, dot) + " has no register '" + what.substr(dot + 1) +
+             "'\n";
+    std::string devices;
+    for (const auto& [name, value] : sim_.registers()) {
+      const std::string d = name.substr(0, name.find('.'));
+      if (devices.find(" " + d + ",") == std::string::npos) devices += " " + d + ",";
+    }
+    if (!devices.empty()) devices.pop_back();
+    return "f411sim: no modelled device '" + what.substr(0, dot) + "' (devices:" + devices + ")\n";
+  }
+  return out;
+}
+
 std::string GdbServer::monitor(const std::string& command) {
   if (command == "reset" || command == "reset halt" || command == "reset init") {
     sim_.reset();
@@ -353,10 +454,15 @@ std::string GdbServer::monitor(const std::string& command) {
     send_packet("O" + hex_text(text));
     return "OK";
   }
+  if (command == "reg" || command.rfind("reg ", 0) == 0) {
+    send_packet("O" + hex_text(registers(command.size() > 4 ? command.substr(4) : "")));
+    return "OK";
+  }
   if (command == "help" || command.empty()) {
     send_packet("O" + hex_text("f411sim monitor commands: reset (also 'reset halt'): reset the "
                                "board and hold the core at the reset vector; time: simulated "
-                               "time and instructions so far; help\n"));
+                               "time and instructions so far; reg PERIPH[.REG] or reg ADDRESS: "
+                               "modelled registers with their fields decoded; help\n"));
     return "OK";
   }
   send_packet(
@@ -510,8 +616,9 @@ std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step
       break;
   }
   if (p.rfind("qSupported", 0) == 0) {
-    char features[96];
-    std::snprintf(features, sizeof features, "PacketSize=%zx;qXfer:features:read+;vContSupported+",
+    char features[128];
+    std::snprintf(features, sizeof features,
+                  "PacketSize=%zx;qXfer:features:read+;qXfer:memory-map:read+;vContSupported+",
                   kPacketSize);
     return features;
   }
@@ -519,15 +626,42 @@ std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step
   if (p == "qC") return "QC1";
   if (p == "qfThreadInfo") return "m1";
   if (p == "qsThreadInfo") return "l";
-  if (p.rfind("qXfer:features:read:target.xml:", 0) == 0) {
-    uint32_t off = 0, len = 0;
-    if (!parse_range(p.substr(std::strlen("qXfer:features:read:target.xml:")), off, len))
+  static const char kFeatures[] = "qXfer:features:read:target.xml:";
+  if (p.rfind(kFeatures, 0) == 0) return xfer(kTargetXml, p.substr(std::strlen(kFeatures)));
+  static const char kMemoryMap[] = "qXfer:memory-map:read::";
+  if (p.rfind(kMemoryMap, 0) == 0) return xfer(kMemoryMapXml, p.substr(std::strlen(kMemoryMap)));
+  // Flash programming (gdb's load into the flash regions of the memory map):
+  // the sectors are erased to 0xFF, then written.
+  if (p.rfind("vFlashErase:", 0) == 0) {
+    uint32_t addr = 0, len = 0;
+    const std::string range = p.substr(std::strlen("vFlashErase:"));
+    const auto comma = range.find(',');
+    uint64_t a = 0, l = 0;
+    if (comma == std::string::npos || !parse_hex(range.substr(0, comma), a) ||
+        !parse_hex(range.substr(comma + 1), l) || a > 0xFFFFFFFFu || l > kFlashSize)
       return "E01";
-    const std::string xml = kTargetXml;
-    if (off >= xml.size()) return "l";
-    const std::string part = xml.substr(off, len);
-    return (off + part.size() >= xml.size() ? "l" : "m") + part;
+    addr = static_cast<uint32_t>(a);
+    len = static_cast<uint32_t>(l);
+    if (addr < kFlashBase || addr - kFlashBase > kFlashSize ||
+        len > kFlashSize - (addr - kFlashBase))
+      return "E01";
+    const std::vector<uint8_t> erased(len, 0xFF);
+    return sim_.write_memory(addr, erased.data(), len) ? "OK" : "E01";
   }
+  if (p.rfind("vFlashWrite:", 0) == 0) {
+    const std::size_t at = std::strlen("vFlashWrite:");
+    const auto colon = p.find(':', at);
+    uint64_t a = 0;
+    if (colon == std::string::npos || !parse_hex(p.substr(at, colon - at), a) || a > 0xFFFFFFFFu)
+      return "E01";
+    const std::vector<uint8_t> data = unescape_binary(p.substr(colon + 1));
+    const auto addr = static_cast<uint32_t>(a);
+    if (addr < kFlashBase || addr - kFlashBase > kFlashSize ||
+        data.size() > kFlashSize - (addr - kFlashBase))
+      return "E01";
+    return sim_.write_memory(addr, data.data(), static_cast<uint32_t>(data.size())) ? "OK" : "E01";
+  }
+  if (p == "vFlashDone") return "OK";
   if (p.rfind("qRcmd,", 0) == 0) {
     std::vector<uint8_t> bytes;
     if (!parse_hex_bytes(p.substr(6), bytes)) return "E01";
@@ -577,6 +711,18 @@ std::string GdbServer::resume(bool step, const RunLimits& limits, End& end, bool
         const char* what = hit.kind == Simulator::Watch::kWrite  ? "watch"
                            : hit.kind == Simulator::Watch::kRead ? "rwatch"
                                                                  : "awatch";
+        // On a device register, say which one, and its value now.
+        if (const auto reg = register_at(hit.address)) {
+          const auto value = sim_.register_value(*reg);
+          char text[160];
+          std::snprintf(text, sizeof text, "f411sim: %s at 0x%08x hit %s (%s)%s%s\n", what,
+                        hit.address, reg->c_str(),
+                        hit.kind == Simulator::Watch::kWrite  ? "written"
+                        : hit.kind == Simulator::Watch::kRead ? "read"
+                                                              : "accessed",
+                        value ? ", now " : "", value ? hex_word(*value).c_str() : "");
+          send_packet("O" + hex_text(text));
+        }
         char reply[48];
         std::snprintf(reply, sizeof reply, "T05%s:%08x;", what, hit.address);
         return reply;

@@ -64,6 +64,8 @@ class GdbServer {
   std::string resume(bool step, const RunLimits& limits, End& end, bool& done);
   std::string read_registers();
   std::string monitor(const std::string& command);
+  // `monitor reg`: the registers named, decoded by their fields.
+  std::string registers(const std::string& argument);
 
   // The breakpoint unit's instruction comparators, as a probe would find
   // them (the simulator counts the DWT's data comparators itself).

@@ -15,6 +15,17 @@
 
 namespace f411 {
 
+// A named field of a register, as the reference manual draws it: its
+// lowest bit and its width. Register field tables (register_fields.cpp)
+// list them per register; the debugger prints registers decoded by them.
+struct RegField {
+  const char* name;
+  uint8_t lsb;
+  uint8_t width;
+  uint32_t mask() const { return (width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1) << lsb; }
+  uint32_t extract(uint32_t value) const { return (value & mask()) >> lsb; }
+};
+
 template <class D>
 struct RegSpec {
   const char* name;
