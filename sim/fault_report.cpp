@@ -29,7 +29,7 @@ const FaultStatusBit kCfsrBits[] = {
     {cfsr::kInvState, "INVSTATE",
      "invalid state: a branch to an address with bit 0 clear (ARM state)"},
     {cfsr::kInvPc, "INVPC", "invalid EXC_RETURN at exception return"},
-    {cfsr::kNoCp, "NOCP", "coprocessor instruction while it is off (the FPU disabled in CPACR)"},
+    {cfsr::kNoCp, "NOCP", "coprocessor instruction while it is off: the FPU disabled in CPACR"},
     {cfsr::kUnaligned, "UNALIGNED",
      "unaligned access that must be aligned, or CCR.UNALIGN_TRP set"},
     {cfsr::kDivByZero, "DIVBYZERO", "integer division by zero with CCR.DIV_0_TRP set"},
@@ -39,7 +39,7 @@ const FaultStatusBit kHfsrBits[] = {
     {hfsr::kVectTbl, "VECTTBL", "bus fault reading the vector table at exception entry"},
     {hfsr::kForced, "FORCED",
      "a configurable fault escalated, its handler disabled or unable to pre-empt"},
-    {hfsr::kDebugEvt, "DEBUGEVT", "debug event (BKPT) with no debugger attached"},
+    {hfsr::kDebugEvt, "DEBUGEVT", "a debug event, a BKPT, with no debugger attached"},
 };
 
 std::vector<FaultStatusBit> set_bits(const FaultStatusBit* table, std::size_t n, uint32_t v) {
