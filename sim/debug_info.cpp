@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace f411 {
@@ -498,6 +499,7 @@ struct DebugInfo::Impl {
   std::map<std::string, Variable> variables;        // qualified names
   std::map<std::string, Variable> plain_variables;  // without anonymous namespaces
   std::map<Dwarf_Off, std::string> declarations;    // qualified names of declarations
+  std::set<std::string> removed;  // described, but not in the image
 
   ~Impl() {
     if (dbg) dwarf_end(dbg);
@@ -517,6 +519,11 @@ struct DebugInfo::Impl {
   }
 
   void add(const std::string& name, uint32_t address, Dwarf_Die* var, bool external) {
+    // Address 0: the linker dropped the variable's section (nothing uses it).
+    if (address == 0) {
+      removed.insert(without_anonymous(name));
+      return;
+    }
     Dwarf_Die type;
     const Variable v{address, attr_die(var, DW_AT_type, type) ? dwarf_dieoffset(&type) : 0};
     // An external definition wins over a file-local one of the same name.
@@ -681,7 +688,9 @@ std::optional<DebugInfo::Object> DebugInfo::resolve(const std::string& expressio
   if (it == impl_->variables.end()) {
     it = impl_->plain_variables.find(without_anonymous(name));
     if (it == impl_->plain_variables.end()) {
-      error = "no variable '" + name + "'";
+      error = impl_->removed.count(without_anonymous(name))
+                  ? "'" + name + "' is not in the image (the linker removed it: nothing uses it)"
+                  : "no variable '" + name + "'";
       return std::nullopt;
     }
   }
