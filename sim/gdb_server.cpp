@@ -12,11 +12,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "memory_map.h"
 #include "register_fields.h"
+#include "thumb.h"
 
 namespace f411 {
 
@@ -160,6 +162,65 @@ bool parse_range(const std::string& s, uint32_t& addr, uint32_t& len) {
   addr = static_cast<uint32_t>(a);
   len = static_cast<uint32_t>(l);
   return true;
+}
+
+// The first address a load or store reads or writes, from the registers
+// as they are before it executes (literal and stack accesses, which never
+// reach a device, are left out).
+struct DataAccess {
+  uint32_t address;
+  bool write;
+};
+template <class Reg>
+std::optional<DataAccess> data_access(uint16_t hw1, uint16_t hw2, Reg reg) {
+  const unsigned rn16 = (hw1 >> 3) & 7, imm5 = (hw1 >> 6) & 0x1F;
+  switch (hw1 >> 11) {
+    case 0x0C:  // STR/LDR (immediate), word
+    case 0x0D:
+      return DataAccess{reg(rn16) + imm5 * 4, !(hw1 & 0x0800)};
+    case 0x0E:  // STRB/LDRB (immediate)
+    case 0x0F:
+      return DataAccess{reg(rn16) + imm5, !(hw1 & 0x0800)};
+    case 0x10:  // STRH/LDRH (immediate)
+    case 0x11:
+      return DataAccess{reg(rn16) + imm5 * 2, !(hw1 & 0x0800)};
+    case 0x0A:  // register offset: STR STRH STRB LDRSB LDR LDRH LDRB LDRSH
+    case 0x0B:
+      return DataAccess{reg(rn16) + reg((hw1 >> 6) & 7), ((hw1 >> 9) & 7) < 3};
+    case 0x18:  // STM/LDM
+    case 0x19:
+      return DataAccess{reg((hw1 >> 8) & 7), !(hw1 & 0x0800)};
+    default:
+      break;
+  }
+  if (!thumb::is_32bit(hw1)) return std::nullopt;
+  const unsigned rn = hw1 & 0xF;
+  if (rn == 15) return std::nullopt;  // literal
+  const bool load = hw1 & 0x0010;
+  if ((hw1 & 0xFE00) == 0xF800 && (hw1 & 0x0060) != 0x0060) {
+    // Single loads and stores (byte, halfword, word).
+    if (hw1 & 0x0080) return DataAccess{reg(rn) + (hw2 & 0xFFFu), !load};  // imm12
+    if (hw2 & 0x0800) {
+      // imm8, with pre/post-indexing and up/down.
+      const uint32_t imm8 = hw2 & 0xFF;
+      const bool pre = hw2 & 0x0400, up = hw2 & 0x0200;
+      return DataAccess{pre ? (up ? reg(rn) + imm8 : reg(rn) - imm8) : reg(rn), !load};
+    }
+    if ((hw2 & 0x0FC0) == 0)
+      return DataAccess{reg(rn) + (reg(hw2 & 0xFu) << ((hw2 >> 4) & 3)), !load};
+    return std::nullopt;
+  }
+  if ((hw1 & 0xFE40) == 0xE840 && (hw1 & 0x0120)) {
+    // LDRD/STRD (immediate).
+    const uint32_t imm = (hw2 & 0xFFu) * 4;
+    const bool pre = hw1 & 0x0100, up = hw1 & 0x0080;
+    return DataAccess{pre ? (up ? reg(rn) + imm : reg(rn) - imm) : reg(rn), !load};
+  }
+  if ((hw1 & 0xFE40) == 0xE800 && ((hw1 >> 7) & 3) == 1) {
+    // LDM/STM increment after (LDMDB/STMDB start lower).
+    return DataAccess{reg(rn), !load};
+  }
+  return std::nullopt;
 }
 
 // One qXfer read of a document: "m" and a part, or "l" and the last part.
@@ -440,6 +501,28 @@ std::string GdbServer::registers(const std::string& argument) {
   return out;
 }
 
+void GdbServer::report_device_access() {
+  const uint32_t pc = sim_.core_register(15).value_or(0);
+  uint8_t code[4] = {0, 0, 0, 0};
+  if (!sim_.read_memory(pc, code, 2)) return;
+  const uint16_t hw1 = static_cast<uint16_t>(code[0] | code[1] << 8);
+  uint16_t hw2 = 0;
+  if (thumb::is_32bit(hw1)) {
+    if (!sim_.read_memory(pc + 2, code + 2, 2)) return;
+    hw2 = static_cast<uint16_t>(code[2] | code[3] << 8);
+  }
+  const auto access = data_access(
+      hw1, hw2, [this](unsigned r) { return sim_.core_register(static_cast<int>(r)).value_or(0); });
+  if (!access) return;
+  const auto reg = register_at(access->address);
+  if (!reg) return;
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "f411sim: breakpoint at 0x%08x: the instruction %s %s (0x%08x)\n", pc,
+                access->write ? "writes" : "reads", reg->c_str(), access->address);
+  send_packet("O" + hex_text(text));
+}
+
 std::string GdbServer::monitor(const std::string& command) {
   if (command == "reset" || command == "reset halt" || command == "reset init") {
     sim_.reset();
@@ -702,6 +785,8 @@ std::string GdbServer::resume(bool step, const RunLimits& limits, End& end, bool
     last_ = sim_.run(l);
     switch (last_.reason) {
       case StopReason::kBreakpoint:
+        report_device_access();
+        return "T05";
       case StopReason::kStep:
       case StopReason::kHalted:
       case StopReason::kLineLimit:

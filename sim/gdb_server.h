@@ -64,6 +64,8 @@ class GdbServer {
   std::string resume(bool step, const RunLimits& limits, End& end, bool& done);
   std::string read_registers();
   std::string monitor(const std::string& command);
+  // At a breakpoint on a load or store to a device register: says which.
+  void report_device_access();
   // `monitor reg`: the registers named, decoded by their fields.
   std::string registers(const std::string& argument);
 

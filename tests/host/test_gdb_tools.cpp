@@ -48,7 +48,7 @@ std::string text_of(const std::string& hex) {
 // client. Every wait is bounded.
 class Session {
  public:
-  Session() : sim_(firmware()), server_(sim_, 0) {
+  explicit Session(const std::string& elf = firmware()) : sim_(elf), server_(sim_, 0) {
     f411::RunLimits limits;
     limits.time_ps = 5 * f411::kPsPerS;
     thread_ = std::thread([this, limits] { server_.serve(limits); });
@@ -359,6 +359,41 @@ TEST(PeripheralWatch, StopsAfterTheAccessAndNamesTheRegister) {
   EXPECT_EQ(s.ask("m40004400,4").size(), 8u);
   EXPECT_EQ(s.ask("s").rfind("T05", 0), 0u);
   EXPECT_EQ(s.ask("z4,40004400,4"), "OK");
+}
+
+TEST(PeripheralBreak, ABreakpointOnADeviceAccessNamesTheRegister) {
+  Session s(f411test::image("diagnosis/diagnosis_stuck"));
+  ASSERT_TRUE(s.connected());
+  // A 16-bit store and a 32-bit load, to RCC.AHB1ENR and RCC.CSR.
+  const struct {
+    const char* label;
+    const char* said;
+  } cases[] = {
+      {"device_store", "the instruction writes RCC.AHB1ENR (0x40023830)"},
+      {"device_load", "the instruction reads RCC.CSR (0x40023874)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    char insert[40];
+    std::snprintf(insert, sizeof insert, "Z0,%x,2", f411test::address_of(s.sim(), c.label));
+    ASSERT_EQ(s.ask(insert), "OK");
+    s.clear_output();
+    EXPECT_EQ(s.ask("c"), "T05");
+    EXPECT_EQ(*s.sim().core_register(15), f411test::address_of(s.sim(), c.label));
+    EXPECT_NE(s.output().find(c.said), std::string::npos) << s.output();
+    insert[0] = 'z';
+    EXPECT_EQ(s.ask(insert), "OK");
+  }
+  // A breakpoint elsewhere (main's first instruction, after a reset) says
+  // nothing of devices.
+  s.monitor("reset");
+  char insert[40];
+  std::snprintf(insert, sizeof insert, "Z0,%x,2", f411test::address_of(s.sim(), "main"));
+  ASSERT_EQ(s.ask(insert), "OK");
+  s.clear_output();
+  EXPECT_EQ(s.ask("c"), "T05");
+  EXPECT_EQ(*s.sim().core_register(15), f411test::address_of(s.sim(), "main"));
+  EXPECT_EQ(s.output().find("the instruction"), std::string::npos) << s.output();
 }
 
 bool have_gdb() { return std::system("command -v gdb-multiarch >/dev/null 2>&1") == 0; }

@@ -6,7 +6,9 @@
 //   bkpt      BKPT with no debugger: a debug event, HardFault
 //   nocp      an FP instruction while CPACR denies the FPU: NOCP, escalated
 //   lockup    the bus fault, and another one in the HardFault handler
-//   stuck     no fault: main waits forever with interrupts masked
+//   stuck     no fault: main accesses two RCC registers at the labels
+//             device_store and device_load, then waits forever with
+//             interrupts masked
 #include <stdint.h>
 
 #include "regs.h"
@@ -55,6 +57,16 @@ int main(void) {
   SCB_SHCSR |= SHCSR_USGFAULTENA;
 #endif
 #if FAULT_KIND == KIND_STUCK
+  __asm__ volatile(
+      "  .global device_store\n"
+      "  .global device_load\n"
+      "device_store:\n"
+      "  str r0, [%0, #0x30]\n"   // RCC.AHB1ENR
+      "device_load:\n"
+      "  ldr.w r0, [%0, #0x74]\n"  // RCC.CSR
+      :
+      : "r"(0x40023800u)
+      : "r0", "memory");
   __asm__ volatile("cpsid i");
   for (;;) {
   }
