@@ -666,7 +666,7 @@ std::optional<SourceLocation> DebugInfo::locate(uint32_t address) const {
 std::optional<DebugInfo::Object> DebugInfo::resolve(const std::string& expression,
                                                     const Reader& read, std::string& error) const {
   if (!impl_->dbg) {
-    error = "no debug information in the ELF";
+    error = "no debug information to resolve '" + expression + "'";
     return std::nullopt;
   }
   impl_->index();

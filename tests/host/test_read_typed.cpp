@@ -151,6 +151,30 @@ TEST(TypedRead, CommandLinePrintsTypedValuesAndKeepsThemInTheState) {
       << bad.err;
 }
 
+TEST(TypedRead, WithoutDebugInformationSymbolsGiveTheirWord) {
+  // The same image stripped of its DWARF: plain symbols still read as raw
+  // words, anything more needs the debug information; faults are explained
+  // with function names alone.
+  const std::string dir = f411test::temp_dir();
+  const std::string stripped = dir + "/stripped.elf";
+  ASSERT_EQ(f411test::run_command("arm-none-eabi-strip --strip-debug -o " + stripped + " " +
+                                  image("diagnosis/diagnosis_bus"))
+                .exit_code,
+            0);
+  auto sim = std::make_unique<f411::Simulator>(stripped);
+  sim->run(f411test::until(f411::kPsPerS));
+  std::string error;
+  const auto v = sim->read_variable("nothing_there", error);
+  ASSERT_TRUE(v.has_value()) << error;
+  EXPECT_EQ(v->to_json(), 0x60000040u);
+  EXPECT_FALSE(sim->read_variable("sink.x", error).has_value());
+  EXPECT_EQ(error, "no debug information to resolve 'sink.x'");
+  const auto fault = sim->fault();
+  ASSERT_TRUE(fault.has_value()) << sim->halt_reason();
+  EXPECT_EQ(fault->stacked_pc_at, "raise_fault");
+  EXPECT_EQ(fault->stacked_lr_at, "main");
+}
+
 TEST(TypedRead, FirmwareHandlesArenaAndLoopState) {
   auto sim = std::make_unique<f411::Simulator>(std::string(F411_FW_DIR) + "/firmware.elf");
   sim->run(f411test::until(300 * kPsPerMs));
