@@ -25,12 +25,13 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "debug_info.h"
 #include "devices/dbgmcu.h"
 #include "devices/dwt.h"
 #include "devices/exti.h"
@@ -48,7 +49,6 @@
 #include "devices/timer.h"
 #include "devices/unimplemented.h"
 #include "devices/usart.h"
-#include "debug_info.h"
 #include "elf_image.h"
 #include "fault_report.h"
 #include "flash_accel.h"

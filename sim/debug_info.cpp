@@ -499,7 +499,7 @@ struct DebugInfo::Impl {
   std::map<std::string, Variable> variables;        // qualified names
   std::map<std::string, Variable> plain_variables;  // without anonymous namespaces
   std::map<Dwarf_Off, std::string> declarations;    // qualified names of declarations
-  std::set<std::string> removed;  // described, but not in the image
+  std::set<std::string> removed;                    // described, but not in the image
 
   ~Impl() {
     if (dbg) dwarf_end(dbg);

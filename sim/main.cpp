@@ -318,8 +318,7 @@ int main(int argc, char** argv) {
   for (const std::string& name : reads) {
     std::string error;
     const std::optional<f411::TypedValue> v = sim->read_variable(name, error);
-    std::cerr << "f411sim: " << name << " = " << (v ? v->format() : "<" + error + ">")
-              << std::endl;
+    std::cerr << "f411sim: " << name << " = " << (v ? v->format() : "<" + error + ">") << std::endl;
   }
   int status = 0;
   switch (result.reason) {

@@ -71,11 +71,11 @@ std::optional<TypedValue> Simulator::Impl::read_variable(const std::string& expr
     return true;
   };
   const std::string raw_suffix = ":raw";
-  const bool raw = expression.size() > raw_suffix.size() &&
-                   expression.compare(expression.size() - raw_suffix.size(), raw_suffix.size(),
-                                      raw_suffix) == 0;
-  const std::string name = raw ? expression.substr(0, expression.size() - raw_suffix.size())
-                               : expression;
+  const bool raw =
+      expression.size() > raw_suffix.size() &&
+      expression.compare(expression.size() - raw_suffix.size(), raw_suffix.size(), raw_suffix) == 0;
+  const std::string name =
+      raw ? expression.substr(0, expression.size() - raw_suffix.size()) : expression;
   std::string dwarf_error;
   if (!raw) {
     if (auto object = dwarf_.resolve(name, read, dwarf_error)) {

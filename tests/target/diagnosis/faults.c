@@ -61,7 +61,7 @@ int main(void) {
       "  .global device_store\n"
       "  .global device_load\n"
       "device_store:\n"
-      "  str r0, [%0, #0x30]\n"   // RCC.AHB1ENR
+      "  str r0, [%0, #0x30]\n"  // RCC.AHB1ENR
       "device_load:\n"
       "  ldr.w r0, [%0, #0x74]\n"  // RCC.CSR
       :
