@@ -1,10 +1,12 @@
 // The state report: time, core state, the symbols asked for, every device
 // register, faults, the LED and profiles, as JSON; and the register dumps.
 
+#include <algorithm>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "board.h"
+#include "register_fields.h"
 
 namespace f411 {
 
@@ -64,10 +66,23 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
 
 std::optional<TypedValue> Simulator::Impl::read_variable(const std::string& expression,
                                                          std::string& error) const {
-  const DebugInfo::Reader read = [this](uint32_t address, uint8_t* out, uint32_t length) {
-    const uint8_t* p = const_cast<Impl&>(*this).host_pointer(address, length);
-    if (!p) return false;
-    std::memcpy(out, p, length);
+  // Memory as stored; device registers as their stored values, without the
+  // side effects of a read (a variable pointing at a peripheral reads it).
+  const RegisterDump registers = all_registers();
+  const DebugInfo::Reader read = [this, &registers](uint32_t address, uint8_t* out,
+                                                    uint32_t length) {
+    if (const uint8_t* p = const_cast<Impl&>(*this).host_pointer(address, length)) {
+      std::memcpy(out, p, length);
+      return true;
+    }
+    for (uint32_t i = 0; i < length; ++i) {
+      const auto name = register_at(address + i);
+      if (!name) return false;
+      auto it = std::find_if(registers.begin(), registers.end(),
+                             [&](const auto& r) { return r.first == *name; });
+      if (it == registers.end()) return false;
+      out[i] = static_cast<uint8_t>(it->second >> (8 * ((address + i) & 3)));
+    }
     return true;
   };
   const std::string raw_suffix = ":raw";

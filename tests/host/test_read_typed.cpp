@@ -186,6 +186,14 @@ TEST(TypedRead, FirmwareHandlesArenaAndLoopState) {
   const auto instance = sim->read_variable("huart2.Instance", error);
   ASSERT_TRUE(instance.has_value()) << error;
   EXPECT_EQ(instance->to_json(), "0x40004400");
+  // Through the handle to the peripheral: its registers' stored values.
+  const auto brr = sim->read_variable("huart2.Instance->BRR", error);
+  ASSERT_TRUE(brr.has_value()) << error;
+  EXPECT_EQ(brr->to_json(), *sim->register_value("USART2.BRR"));
+  EXPECT_NE(*sim->register_value("USART2.BRR"), 0u);
+  const auto usart = sim->read_variable("huart2.Instance[0]", error);
+  ASSERT_TRUE(usart.has_value()) << error;
+  EXPECT_EQ(usart->to_json().at("CR1"), *sim->register_value("USART2.CR1"));
   // An arena of 2048 bytes inside an anonymous namespace, by its plain name.
   const auto arena = sim->read_variable("tensor_arena", error);
   ASSERT_TRUE(arena.has_value()) << error;
