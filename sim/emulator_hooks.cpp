@@ -103,8 +103,9 @@ void Simulator::Impl::open_emulator() {
 
   uc_mem_map_ptr(uc_, kFlashAlias, kFlashSize, UC_PROT_READ | UC_PROT_EXEC, flash_.data());
   uc_mem_map_ptr(uc_, kFlashBase, kFlashSize, UC_PROT_READ | UC_PROT_EXEC, flash_.data());
-  uc_mem_map_ptr(uc_, kSystemMemoryBase, kSystemMemorySize, UC_PROT_READ | UC_PROT_EXEC,
-                 system_memory_.data());
+  // The bootloader's code is not modelled: system memory is data only, and
+  // a jump there stops the board (run_slice).
+  uc_mem_map_ptr(uc_, kSystemMemoryBase, kSystemMemorySize, UC_PROT_READ, system_memory_.data());
   uc_mem_map_ptr(uc_, kOptionBytesBase, kOptionBytesSize, UC_PROT_READ, option_bytes_.data());
   uc_mem_map_ptr(uc_, kSramBase, kSramSize, UC_PROT_ALL, sram_.data());
   uc_mmio_map(uc_, kSramBitBand, kSramSize * 32, bitband_sram_read, this, bitband_sram_write, this);
@@ -147,6 +148,7 @@ void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsi
   service(now_ps());
   idle_.volatile_access();  // a write changes device state: the loop is not idle
   if (!clocked(w)) return;  // a gated peripheral loses writes
+  if (held_in_reset(w)) return;  // and so does one its RCC reset bit holds
   device_of(w, off)->write(off, value, size);
 }
 
@@ -163,6 +165,11 @@ uint8_t* Simulator::Impl::host_pointer(uint32_t addr, uint32_t len) {
 
 bool Simulator::Impl::read_mem32(uint32_t addr, uint32_t& v) const {
   const uint8_t* p = const_cast<Impl*>(this)->host_pointer(addr, 4);
+  // System memory and the option bytes are read-only: no host pointer.
+  if (!p && addr - kSystemMemoryBase <= kSystemMemorySize - 4)
+    p = &system_memory_[addr - kSystemMemoryBase];
+  if (!p && addr - kOptionBytesBase <= kOptionBytesSize - 4)
+    p = &option_bytes_[addr - kOptionBytesBase];
   if (!p) return false;
   std::memcpy(&v, p, 4);
   return true;
