@@ -283,6 +283,7 @@ struct Simulator::Impl final : Soc {
   void write_identity();
   static constexpr uint32_t kOptionRdpLevel0 = 0xAA, kOptionUserShipped = 0xEC,
                             kOptionNwrpNone = 0x0FFF;
+  static constexpr uint32_t kBootloaderStack = 0x20003000, kBootloaderEntry = 0x1FFF0400;
   // The peripherals of an RCC reset bit.
   void reset_peripheral(Rcc::Bus bus, unsigned bit);
   // The peripheral of a window is held in reset by its RCC bit.
@@ -324,6 +325,7 @@ struct Simulator::Impl final : Soc {
     bool is_signed = false;
     uint8_t rn = 0, rm = 0;   // dividend and divisor
     int8_t control_reg = -1;  // the previous instruction read CONTROL into this register
+    bool sev = false;         // SEV (the emulator runs it as a NOP): sets the event flag
   };
   std::unordered_map<uint32_t, Probe> probes_;
   bool fpu_accessible_ = false;  // CPACR as the probes were placed

@@ -283,6 +283,9 @@ void hook_probe(uc_engine*, uint64_t addr, uint32_t, void* user) {
 
 }  // namespace
 
+// SEV: 0xBF40, or 0xF3AF 0x8004.
+constexpr uint16_t kSevNarrow = 0xBF40, kSevWide1 = 0xF3AF, kSevWide2 = 0x8004;
+
 bool Simulator::Impl::add_probes(uint32_t addr, const BlockEntry& e) {
   bool added = false;
   auto probe_at = [&](uint32_t a) -> Probe& {
@@ -313,8 +316,10 @@ bool Simulator::Impl::add_probes(uint32_t addr, const BlockEntry& e) {
   for (uint32_t pc = 0; pc + 2 <= e.info.size;) {
     const uint16_t hw1 = static_cast<uint16_t>(code[pc] | (code[pc + 1] << 8));
     const bool wide = thumb::is_32bit(hw1);
+    if (hw1 == kSevNarrow) probe_at(addr + pc).sev = true;
     if (wide && pc + 4 <= e.info.size) {
       const uint16_t hw2 = static_cast<uint16_t>(code[pc + 2] | (code[pc + 3] << 8));
+      if (hw1 == kSevWide1 && hw2 == kSevWide2) probe_at(addr + pc).sev = true;
       if (hw1 == 0xF3EF && (hw2 & 0xF0FF) == 0x8014 && ((hw2 >> 8) & 0xF) < 13) {
         probe_at(addr + pc + 4).control_reg = static_cast<int8_t>((hw2 >> 8) & 0xF);
         if (pc + 4 >= e.info.size) stale_translations_.emplace_back(addr + pc + 4, addr + pc + 8);
@@ -330,6 +335,7 @@ void Simulator::Impl::on_probe(uint32_t addr) {
   auto it = probes_.find(addr);
   if (it == probes_.end()) return;
   const Probe& p = it->second;
+  if (p.sev) core_.event_register = true;
   if (p.control_reg >= 0) {
     const int r = kCoreRegIds[p.control_reg];
     set_reg(r, (reg(r) & ~kControlFpca) | (fp_.fpca ? kControlFpca : 0));

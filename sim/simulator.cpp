@@ -135,6 +135,10 @@ void Simulator::Impl::write_identity() {
   for (uint32_t i = 0; i < 3; ++i)
     put(system_memory_, kUniqueIdBase - kSystemMemoryBase + 4 * i, kUniqueId[i], 4);
   put(system_memory_, kFlashSizeWord - kSystemMemoryBase, kFlashSize / 1024, 2);
+  // The bootloader's vector table: a program that jumps through it lands in
+  // system memory, where the jump is reported (its code is not modelled).
+  put(system_memory_, 0, kBootloaderStack, 4);
+  put(system_memory_, 4, kBootloaderEntry | 1u, 4);
   // Option bytes as a new chip has them: read protection level 0 (RDP 0xAA);
   // USER: nRST_STDBY, nRST_STOP and WDG_SW set (software watchdog, no reset
   // on entering Stop or Standby), BOR off; no sector write-protected (nWRP
@@ -204,6 +208,9 @@ Simulator::Impl::~Impl() {
 void Simulator::Impl::reset(ResetCause cause) {
   const bool power_on = cause == ResetCause::kPowerOn;
   reset_pending_ = false;
+  // A reset brings a locked-up or stuck core back.
+  observed_.halted = false;
+  observed_.halt_reason.clear();
   resets_.push_back({cause, now_ps()});
   // Devices hear of the reset clock tree once all of them are reset. The
   // backup domain keeps its state but at power-on.

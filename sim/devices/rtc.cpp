@@ -93,6 +93,7 @@ void Rtc::reset() {
   bank_.reset();
   hz_ = clock_hz ? clock_hz() : 0;
   origin_ps_ = soc_.now_ps();
+  held_cycles_ = 0;
   state_cycle_ = 0;
   async_ = 0;
   sync_ = ps() - 1;
@@ -108,13 +109,16 @@ void Rtc::reset() {
 // ---- time ----
 
 uint64_t Rtc::cycle_at(uint64_t t) const {
-  if (!hz_ || t <= origin_ps_) return 0;
-  return static_cast<uint64_t>(static_cast<unsigned __int128>(t - origin_ps_) * hz_ / kPsPerS);
+  if (!hz_ || t <= origin_ps_) return held_cycles_;
+  return held_cycles_ +
+         static_cast<uint64_t>(static_cast<unsigned __int128>(t - origin_ps_) * hz_ / kPsPerS);
 }
 
 uint64_t Rtc::time_of_cycle(uint64_t c) const {
   if (!hz_ || c == kNone) return kNever;
-  const unsigned __int128 ps = (static_cast<unsigned __int128>(c) * kPsPerS + hz_ - 1) / hz_;
+  if (c <= held_cycles_) return origin_ps_;
+  const unsigned __int128 ps =
+      (static_cast<unsigned __int128>(c - held_cycles_) * kPsPerS + hz_ - 1) / hz_;
   return origin_ps_ + static_cast<uint64_t>(ps);
 }
 
@@ -150,6 +154,7 @@ void Rtc::clock_changed() {
   for (uint64_t& f : flag_cycle_) rebase(f);
   hz_ = hz;
   origin_ps_ = now;
+  held_cycles_ = 0;
   state_cycle_ = 0;
   reschedule_events();
   soc_.reschedule();
@@ -158,7 +163,8 @@ void Rtc::clock_changed() {
 void Rtc::debugger_held(uint64_t duration_ps) {
   if (!hz_ || (frozen_in_debug && frozen_in_debug())) return;
   // The RTC ran on while simulated time stood still.
-  origin_ps_ = origin_ps_ > duration_ps ? origin_ps_ - duration_ps : 0;
+  held_cycles_ +=
+      static_cast<uint64_t>(static_cast<unsigned __int128>(duration_ps) * hz_ / kPsPerS);
   soc_.reschedule();
 }
 

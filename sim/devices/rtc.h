@@ -108,7 +108,8 @@ class Rtc : public Device {
 
   RegBank<Rtc, kRegs> bank_;
   uint32_t hz_ = 0;
-  uint64_t origin_ps_ = 0;    // RTCCLK cycle 0
+  uint64_t origin_ps_ = 0;    // RTCCLK cycle held_cycles_
+  uint64_t held_cycles_ = 0;  // cycles counted while a debugger held the core
   uint64_t state_cycle_ = 0;  // the state below holds at this cycle
   uint32_t async_ = 0;        // cycles into the present ck_apre period
   uint32_t sync_ = 0;         // SS: the synchronous prescaler, counting down

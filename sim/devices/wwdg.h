@@ -36,6 +36,8 @@ class Wwdg : public Device {
   void clocks_changed() override;
   void dump(RegisterDump& out) const override;
 
+  // CR.WDGA: the watchdog can reset the chip.
+  bool armed() const { return bank_.at(kCr) & kCrWdga; }
   // The watchdog's reset: the board resets the chip with WWDGRSTF.
   std::function<void()> on_timeout;
   // DBGMCU.APB1_FZ.DBG_WWDG_STOP: the counter stops while the core is halted.
