@@ -218,6 +218,7 @@ void Simulator::Impl::reset(ResetCause cause) {
   rcc_.set_reset_cause(cause);
   for (Device* d : devices_)
     if (d != &rtc_ || power_on) d->reset();
+  if (!power_on) rtc_.system_reset();
   resetting_ = false;
   for (auto& u : unimplemented_) u->reset();
   if (power_on) std::fill(sram_.begin(), sram_.end(), 0);

@@ -106,6 +106,14 @@ void Rtc::reset() {
   reschedule_events();
 }
 
+void Rtc::system_reset() {
+  run_until(soc_.now_ps());
+  key_state_ = 0;
+  bank_.at(kIsr) &= ~kIsrRsf;
+  if (!(bank_.at(kIsr) & kIsrInit)) set_after(kIsrRsf, kSyncCycles);
+  reschedule_events();
+}
+
 // ---- time ----
 
 uint64_t Rtc::cycle_at(uint64_t t) const {

@@ -49,6 +49,9 @@ class Rtc : public Device {
   explicit Rtc(Soc& soc);
 
   void reset() override;  // backup domain reset
+  // A reset of the chip: the shadow registers wait for their next copy
+  // (RSF) and the write protection is back on; the rest keeps.
+  void system_reset();
   uint32_t read(uint32_t offset, unsigned size) override;
   void write(uint32_t offset, uint32_t value, unsigned size) override;
   bool read_is_volatile(uint32_t offset) const override {

@@ -114,6 +114,22 @@ TEST(PeripheralReset, EachResetBitRestoresItsPeripheralAndHoldsIt) {
   }
 }
 
+// ---- RCC timer clocks -----------------------------------------------------------
+
+TEST(Rcc, TimpreSetsTheApb1TimerClock) {
+  // At HCLK 16 MHz, by PPRE1 /1, /2, /4, /8, /16: without TIMPRE the timers
+  // run at PCLK1, twice PCLK1 once it is divided; with TIMPRE at HCLK up to
+  // /4, then four times PCLK1.
+  const uint32_t want_mhz[] = {16, 16, 8, 4, 2, 16, 16, 16, 8, 4};
+  auto sim = load("system/system_timpre");
+  expect_exit(*sim, sim->run(until(100 * kPsPerMs)), 0);
+  for (uint32_t i = 0; i < std::size(want_mhz); ++i) {
+    SCOPED_TRACE(i);
+    // TIM5 counted for 1 ms of HCLK (a few cycles of set-up either side).
+    EXPECT_NEAR(variable(*sim, "tim5_counts", i), want_mhz[i] * 1000.0, want_mhz[i] * 10.0);
+  }
+}
+
 // ---- IWDG -------------------------------------------------------------------
 
 struct IwdgCase {
@@ -256,6 +272,55 @@ TEST(Rtc, BackupDomainNeedsDbpKeepsThroughResetsAndClearsOnBdrst) {
   EXPECT_EQ(peek(*sim, kBkp3), 0u);
   EXPECT_EQ(peek(*sim, kRtcCr), 0u);
   EXPECT_EQ(peek(*sim, kBdcr), 1u << 16);
+}
+
+struct AlarmCase {
+  const char* what;
+  uint32_t alrmar;
+  uint64_t second;  // of the calendar, counted from 2000-01-01 00:00:00 (a Monday)
+};
+constexpr uint32_t kMsk1 = 1u << 7, kMsk2 = 1u << 15, kMsk3 = 1u << 23, kMsk4 = 1u << 31,
+                   kWdsel = 1u << 30;
+const AlarmCase kAlarmCases[] = {
+    {"every second", kMsk4 | kMsk3 | kMsk2 | kMsk1, 1},
+    {"second 05 of any minute", kMsk4 | kMsk3 | kMsk2 | 0x05, 5},
+    {"01:30 of any hour", kMsk4 | kMsk3 | 0x0130, 90},
+    {"01:00:00 of any day", kMsk4 | 0x010000, 3600},
+    {"date 02, 00:00:10", 0x02000010, 86410},
+    {"Tuesday 00:00:03", kWdsel | 0x02000003, 86403},
+};
+
+TEST(Rtc, AlarmMatchesTheFieldsItsMasksLeave) {
+  constexpr uint32_t kIsr = 0x4000280C, kCr = 0x40002808, kAlrmar = 0x4000281C;
+  constexpr uint32_t kAlrae = 1u << 8, kAlraf = 1u << 8;
+  for (const AlarmCase& c : kAlarmCases) {
+    SCOPED_TRACE(c.what);
+    auto sim = load("system/system_rtc_idle");
+    sim->run(until(10 * kPsPerMs));  // set up, asleep
+    ASSERT_FALSE(sim->halted()) << sim->halt_reason();
+    poke(*sim, kAlrmar, c.alrmar);
+    poke(*sim, kCr, peek(*sim, kCr) | kAlrae);
+    ASSERT_EQ(peek(*sim, kAlrmar), c.alrmar);
+    const uint64_t at_ps = c.second * kPsPerS;
+    sim->run(until(at_ps - 500 * kPsPerMs));
+    EXPECT_EQ(peek(*sim, kIsr) & kAlraf, 0u) << "half a second early";
+    sim->run(until(at_ps + 500 * kPsPerMs));
+    EXPECT_EQ(peek(*sim, kIsr) & kAlraf, kAlraf) << "half a second late";
+  }
+}
+
+TEST(Rtc, DebuggerHoldCountsUnlessDbgmcuFreezesIt) {
+  constexpr uint32_t kTr = 0x40002800, kApb1Fz = 0xE0042008;
+  for (bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "frozen" : "running");
+    auto sim = load("system/system_rtc_idle");
+    sim->run(until(1500 * kPsPerMs));
+    ASSERT_EQ(peek(*sim, kTr), 0x01u);
+    if (frozen) poke(*sim, kApb1Fz, 1u << 10);
+    sim->debugger_held(7 * kPsPerS);
+    sim->run(until(1600 * kPsPerMs));
+    EXPECT_EQ(peek(*sim, kTr), frozen ? 0x01u : 0x08u);
+  }
 }
 
 // ---- EXTI -------------------------------------------------------------------
