@@ -25,6 +25,20 @@ constexpr uint32_t kPrerReset = 0x007F00FF;
 constexpr uint32_t kDrReset = 0x00002101;  // Monday 2000-01-01
 constexpr uint32_t kIsrReset = Rtc::kIsrAlrawf | Rtc::kIsrAlrbwf | Rtc::kIsrWutwf;
 
+// TR and the alarm registers (BCD): seconds 6:0, minutes 14:8, hours 21:16,
+// PM 22. DR (BCD): date 5:0, month 12:8, weekday 15:13 (1 Monday .. 7), year
+// 23:16. The alarms' day 29:24: a date, or with WDSEL a weekday in 27:24.
+constexpr uint32_t tr_seconds(uint32_t r) { return r & 0x7F; }
+constexpr uint32_t tr_minutes(uint32_t r) { return (r >> 8) & 0x7F; }
+constexpr uint32_t tr_hours(uint32_t r) { return (r >> 16) & 0x3F; }
+constexpr uint32_t tr_hours_pm(uint32_t r) { return (r >> 16) & 0x7F; }
+constexpr uint32_t dr_date(uint32_t r) { return r & 0x3F; }
+constexpr uint32_t dr_month(uint32_t r) { return (r >> 8) & 0x1F; }
+constexpr uint32_t dr_weekday(uint32_t r) { return (r >> 13) & 7; }
+constexpr uint32_t dr_year(uint32_t r) { return (r >> 16) & 0xFF; }
+constexpr uint32_t alrm_date(uint32_t r) { return (r >> 24) & 0x3F; }
+constexpr uint32_t alrm_weekday(uint32_t r) { return (r >> 24) & 0xF; }
+
 uint32_t bcd(uint32_t v) { return ((v / 10) << 4) | (v % 10); }
 uint32_t from_bcd(uint32_t v) { return (v >> 4) * 10 + (v & 0xF); }
 bool leap(uint32_t year) { return year % 4 == 0; }
@@ -199,13 +213,13 @@ uint32_t Rtc::dr_of(uint64_t seconds) const {
 
 void Rtc::load_calendar() {
   const uint32_t tr = bank_.at(kTr), dr = bank_.at(kDr);
-  uint32_t h = from_bcd((tr >> 16) & 0x3F);
+  uint32_t h = from_bcd(tr_hours(tr));
   if (bank_.at(kCr) & kCrFmt) h = h % 12 + ((tr & kTrPm) ? 12 : 0);
-  const uint32_t m = from_bcd((tr >> 8) & 0x7F), s = from_bcd(tr & 0x7F);
-  const Date d{from_bcd((dr >> 16) & 0xFF) % 100, std::clamp(from_bcd((dr >> 8) & 0x1F), 1u, 12u),
-               std::max(from_bcd(dr & 0x3F), 1u)};
+  const uint32_t m = from_bcd(tr_minutes(tr)), s = from_bcd(tr_seconds(tr));
+  const Date d{from_bcd(dr_year(dr)) % 100, std::clamp(from_bcd(dr_month(dr)), 1u, 12u),
+               std::max(from_bcd(dr_date(dr)), 1u)};
   const uint64_t days = days_of(d);
-  const uint32_t wd = std::clamp((dr >> 13) & 7, 1u, 7u) - 1;
+  const uint32_t wd = std::clamp(dr_weekday(dr), 1u, 7u) - 1;
   cal_.seconds = days * kSecondsPerDay + uint64_t{h} * 3600 + m * 60 + s;
   cal_.weekday0 = static_cast<uint32_t>((wd + 7 - days % 7) % 7);
 }
@@ -217,22 +231,22 @@ uint64_t Rtc::seconds_to_alarm(uint32_t alrm) const {
     const uint32_t tr = tr_of(s), dr = dr_of(s);
     const uint64_t sod = s % kSecondsPerDay;
     if (!(alrm & kAlrmMsk4)) {
-      const bool hit = (alrm & kAlrmWdsel) ? ((alrm >> 24) & 0xF) == ((dr >> 13) & 7)
-                                           : ((alrm >> 24) & 0x3F) == (dr & 0x3F);
+      const bool hit = (alrm & kAlrmWdsel) ? alrm_weekday(alrm) == dr_weekday(dr)
+                                           : alrm_date(alrm) == dr_date(dr);
       if (!hit) {
         s += kSecondsPerDay - sod;
         continue;
       }
     }
-    if (!(alrm & kAlrmMsk3) && ((alrm >> 16) & 0x7F) != ((tr >> 16) & 0x7F)) {
+    if (!(alrm & kAlrmMsk3) && tr_hours_pm(alrm) != tr_hours_pm(tr)) {
       s += 3600 - sod % 3600;
       continue;
     }
-    if (!(alrm & kAlrmMsk2) && ((alrm >> 8) & 0x7F) != ((tr >> 8) & 0x7F)) {
+    if (!(alrm & kAlrmMsk2) && tr_minutes(alrm) != tr_minutes(tr)) {
       s += 60 - sod % 60;
       continue;
     }
-    if (!(alrm & kAlrmMsk1) && (alrm & 0x7F) != (tr & 0x7F)) {
+    if (!(alrm & kAlrmMsk1) && tr_seconds(alrm) != tr_seconds(tr)) {
       ++s;
       continue;
     }
@@ -246,6 +260,11 @@ uint64_t Rtc::seconds_to_alarm(uint32_t alrm) const {
 void Rtc::set_after(uint32_t flag, uint64_t cycles) {
   for (int b = 0; b < 32; ++b)
     if ((flag >> b) & 1) flag_cycle_[b] = state_cycle_ + cycles;
+}
+
+void Rtc::cancel(uint32_t flag) {
+  for (int b = 0; b < 32; ++b)
+    if ((flag >> b) & 1) flag_cycle_[b] = kNone;
 }
 
 void Rtc::reschedule_events() {
@@ -406,9 +425,10 @@ void Rtc::write_isr(uint32_t before, uint32_t written) {
       async_ = 0;
       sync_ = ps() - 1;
       isr &= ~(kIsrInit | kIsrInitf | kIsrRsf);
-      flag_cycle_[6] = kNone;
+      cancel(kIsrInitf);
       set_after(kIsrRsf, kSyncCycles);
-      isr = (bank_.at(kDr) & 0x00FF0000) ? isr | kIsrInits : isr & ~kIsrInits;
+      // INITS: the calendar has been set (its year is not 0).
+      isr = dr_year(bank_.at(kDr)) ? isr | kIsrInits : isr & ~kIsrInits;
     }
     if ((before & kIsrRsf) && !(isr & kIsrRsf) && !(isr & kIsrInit))
       set_after(kIsrRsf, kSyncCycles);  // the next copy to the shadow registers
@@ -424,7 +444,7 @@ void Rtc::write_cr(uint32_t before, uint32_t) {
   const uint32_t rose = cr & ~before, fell = before & ~cr;
   if (rose & kCrWute) {
     isr &= ~kIsrWutwf;
-    flag_cycle_[2] = kNone;
+    cancel(kIsrWutwf);
     const uint64_t wutr = bank_.at(kWutr) + 1;
     const uint32_t sel = cr & kCrWucksel;
     wut_cycle_ = sel < 4 ? state_cycle_ + wutr * (16u >> sel)
@@ -434,9 +454,9 @@ void Rtc::write_cr(uint32_t before, uint32_t) {
     wut_cycle_ = kNone;
     set_after(kIsrWutwf, kSyncCycles);
   }
-  if (rose & kCrAlrae) isr &= ~kIsrAlrawf, flag_cycle_[0] = kNone;
+  if (rose & kCrAlrae) isr &= ~kIsrAlrawf, cancel(kIsrAlrawf);
   if (fell & kCrAlrae) set_after(kIsrAlrawf, kSyncCycles);
-  if (rose & kCrAlrbe) isr &= ~kIsrAlrbwf, flag_cycle_[1] = kNone;
+  if (rose & kCrAlrbe) isr &= ~kIsrAlrbwf, cancel(kIsrAlrbwf);
   if (fell & kCrAlrbe) set_after(kIsrAlrbwf, kSyncCycles);
   update_lines();
 }

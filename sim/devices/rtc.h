@@ -84,8 +84,9 @@ class Rtc : public Device {
   void write_cr(uint32_t before, uint32_t written);
   void write_isr(uint32_t before, uint32_t written);
 
-  uint32_t pa() const { return ((bank_.at(kPrer) >> 16) & 0x7F) + 1; }  // async division
-  uint32_t ps() const { return (bank_.at(kPrer) & 0x7FFF) + 1; }        // sync division
+  // PRER: PREDIV_A 22:16 and PREDIV_S 14:0, as the divisions they give.
+  uint32_t pa() const { return ((bank_.at(kPrer) >> 16) & 0x7F) + 1; }
+  uint32_t ps() const { return (bank_.at(kPrer) & 0x7FFF) + 1; }
   bool counting() const { return hz_ && !(bank_.at(kIsr) & kIsrInit); }
   uint64_t cycle_at(uint64_t t) const;
   uint64_t time_of_cycle(uint64_t c) const;
@@ -103,6 +104,7 @@ class Rtc : public Device {
   void load_calendar();  // from TR and DR (leaving INIT mode)
   // A flag that sets after a few RTCCLK cycles (INITF, RSF, the write flags).
   void set_after(uint32_t flag, uint64_t cycles);
+  void cancel(uint32_t flag);
   bool writable(uint32_t offset) const;
 
   static constexpr std::size_t kRegs = 19 + kBackupRegisters;
