@@ -154,7 +154,7 @@ void Simulator::Impl::wire_system() {
   rcc_.on_backup_reset = [this] { rtc_.reset(); };
   rcc_.on_rtc_clock_changed = [this] { rtc_.clock_changed(); };
   rtc_.clock_hz = [this] { return rcc_.rtc_clock_hz(); };
-  rtc_.backup_writable = [this] { return pwr_.backup_writable(); };
+  rtc_.backup_writable = [this] { return pwr_.backup_writable() && !rcc_.backup_in_reset(); };
   rtc_.exti_line = [this](int line, bool level) { exti_.line_level(line, level); };
   // EXTI events wake a WFE.
   exti_.on_event = [this] {

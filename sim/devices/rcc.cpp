@@ -31,7 +31,7 @@ constexpr uint32_t sws_of(uint32_t cfgr) { return (cfgr >> 2) & 3; }
 constexpr uint32_t kCssf = 1u << 7, kCssc = 1u << 23;
 // BDCR
 constexpr uint32_t kLseOn = 1u << 0, kLseByp = 1u << 2, kRtcselShift = 8,
-                   kRtcselMask = 3u << kRtcselShift, kRtcen = 1u << 15, kBdrst = 1u << 16;
+                   kRtcselMask = 3u << kRtcselShift, kRtcen = 1u << 15, kBdrst = Rcc::kBdcrBdrst;
 enum RtcSel : uint32_t { kRtcNone = 0, kRtcLse = 1, kRtcLsi = 2, kRtcHse = 3 };
 // CFGR.RTCPRE: HSE divided by 2..31 for the RTC (0 and 1: no clock).
 constexpr uint32_t kRtcpreShift = 16, kRtcpreMask = 0x1Fu << kRtcpreShift;

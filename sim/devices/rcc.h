@@ -96,6 +96,9 @@ class Rcc : public Device {
   std::function<void()> on_backup_reset;
   // RTCCLK changed (source, enable, oscillator ready).
   std::function<void()> on_rtc_clock_changed;
+  // BDCR.BDRST holds the backup domain in reset.
+  static constexpr uint32_t kBdcrBdrst = 1u << 16;
+  bool backup_in_reset() const { return bank_.at(kBdcr) & kBdcrBdrst; }
   // RTCCLK in Hz: 0 while RTCEN is clear, no source is selected or the
   // source is not running.
   uint32_t rtc_clock_hz() const;

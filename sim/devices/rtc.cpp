@@ -114,6 +114,7 @@ void Rtc::reset() {
   cal_ = Calendar{};
   cal_.weekday0 = 0;  // DR's reset value says Monday
   wut_cycle_ = alarm_cycle_[0] = alarm_cycle_[1] = kNone;
+  alarm_match_[0] = alarm_match_[1] = AlarmMatch{};
   flag_cycle_.fill(kNone);
   key_state_ = 0;
   update_lines();
@@ -222,6 +223,7 @@ void Rtc::load_calendar() {
   const uint32_t wd = std::clamp(dr_weekday(dr), 1u, 7u) - 1;
   cal_.seconds = days * kSecondsPerDay + uint64_t{h} * 3600 + m * 60 + s;
   cal_.weekday0 = static_cast<uint32_t>((wd + 7 - days % 7) % 7);
+  alarm_match_[0] = alarm_match_[1] = AlarmMatch{};  // a new calendar: search again
 }
 
 uint64_t Rtc::seconds_to_alarm(uint32_t alrm) const {
@@ -272,8 +274,16 @@ void Rtc::reschedule_events() {
   for (int a = 0; a < 2; ++a) {
     alarm_cycle_[a] = kNone;
     if (!counting() || !(cr & (a ? kCrAlrbe : kCrAlrae))) continue;
-    const uint64_t k = seconds_to_alarm(bank_.at(a ? kAlrmbr : kAlrmar));
-    if (k) alarm_cycle_[a] = state_cycle_ + cycles_to_second(k);
+    // The search is cached: the match stays where it was while the alarm,
+    // the hour format and the calendar before it do.
+    const uint32_t alrm = bank_.at(a ? kAlrmbr : kAlrmar);
+    AlarmMatch& m = alarm_match_[a];
+    const uint32_t fmt = cr & kCrFmt;
+    if (m.alrm != alrm || m.fmt != fmt || cal_.seconds < m.from || (m.at && cal_.seconds >= m.at)) {
+      const uint64_t k = seconds_to_alarm(alrm);
+      m = {alrm, fmt, cal_.seconds, k ? cal_.seconds + k : 0};
+    }
+    if (m.at) alarm_cycle_[a] = state_cycle_ + cycles_to_second(m.at - cal_.seconds);
   }
   uint64_t next = std::min({wut_cycle_, alarm_cycle_[0], alarm_cycle_[1]});
   for (uint64_t f : flag_cycle_) next = std::min(next, f);
@@ -352,8 +362,9 @@ void Rtc::dump(RegisterDump& out) const {
 }
 
 uint32_t Rtc::read(uint32_t offset, unsigned size) {
+  const uint64_t next_before = next_event_;
   run_until(soc_.now_ps());
-  soc_.reschedule();
+  if (next_event_ != next_before) soc_.reschedule();
   return bank_.read(offset, size);
 }
 

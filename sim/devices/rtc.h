@@ -121,6 +121,13 @@ class Rtc : public Device {
   Calendar cal_;
   uint64_t wut_cycle_ = UINT64_MAX;  // cycle of the next WUTF
   uint64_t alarm_cycle_[2] = {UINT64_MAX, UINT64_MAX};
+  // The last search for an alarm's next match: from that second, the match
+  // (0: none).
+  struct AlarmMatch {
+    uint32_t alrm = 0, fmt = 0;
+    uint64_t from = UINT64_MAX, at = 0;
+  };
+  AlarmMatch alarm_match_[2];
   std::array<uint64_t, 32> flag_cycle_{};  // ISR flags due, by bit (UINT64_MAX: none)
   uint64_t next_event_ = kNever;
   bool dbp_reported_ = false;

@@ -151,9 +151,11 @@ TEST(Iwdg, ResetsAfterReloadTimesPrescalerLsiCyclesUnlessReloaded) {
     ASSERT_EQ(causes(*sim), (std::vector<std::string>{"power-on", "iwdg"}));
     const uint64_t timeout_ns = uint64_t{c.rlr + 1} * (4u << c.pr) * 1000000000u / kLsiHz;
     const uint64_t at = sim->resets()[1].time_ns;
-    // Counting starts after the LSI's start-up and the PR/RLR updates.
-    EXPECT_GE(at, timeout_ns);
-    EXPECT_LE(at, timeout_ns + 1000000) << "within 1 ms of the LSI time-out";
+    // The reload that starts the count follows the LSI's 40 us start-up and
+    // the PR/RLR updates' 5 LSI cycles (156 us); boot code adds a few us.
+    constexpr uint64_t kBeforeReloadNs = 40000 + 5 * 1000000000ull / kLsiHz;
+    EXPECT_GE(at, timeout_ns + kBeforeReloadNs);
+    EXPECT_LE(at, timeout_ns + kBeforeReloadNs + 50000) << "less than one LSI tick late";
     EXPECT_EQ(bkp(*sim, 5), 3u) << "PVU and RVU while the updates cross to the LSI domain";
     EXPECT_EQ(bkp(*sim, 2), kPowerOnFlags | kIwdgrstf | kPinrstf);
   }
