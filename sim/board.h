@@ -426,6 +426,8 @@ struct Simulator::Impl final : Soc {
   Iwdg iwdg_;
   Wwdg wwdg_;
   Rtc rtc_;  // backup domain
+  static constexpr char kRtcAf1Port = 'C';
+  static constexpr int kRtcAf1Pin = 13;
   std::vector<std::unique_ptr<Unimplemented>> unimplemented_;
   std::vector<Device*> devices_;                  // every device, for resets and dumps
   std::vector<Device*> timed_devices_;            // those with events of their own

@@ -69,7 +69,11 @@ Simulator::Impl::Impl(const std::string& path)
   wire_system();
   // Pin levels reach EXTI through the line routing in SYSCFG.
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_, &gpioe_, &gpioh_})
-    g->on_input_change = [this, g](int pin, bool level) { exti_.input(g->port(), pin, level); };
+    g->on_input_change = [this, g](int pin, bool level) {
+      exti_.input(g->port(), pin, level);
+      // PC13 is also RTC_AF1, the RTC's time stamp and tamper input.
+      if (g->port() == kRtcAf1Port && pin == kRtcAf1Pin) rtc_.af1_input(level);
+    };
   for (const PeripheralWindow& pw : kPeripheralWindows) {
     Device* d = nullptr;
     for (Device* m : devices_)

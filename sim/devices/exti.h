@@ -1,7 +1,7 @@
 // External interrupt/event controller. Lines 0-15 follow the GPIO pins that
-// SYSCFG routes to them; 17 RTC alarm and 22 RTC wake-up follow the RTC's
-// interrupt outputs; 16 PVD, 18 OTG FS wake-up and 21 RTC tamper/time stamp
-// have no source here and can be raised through SWIER only.
+// SYSCFG routes to them; 17 (RTC alarm), 21 (RTC tamper and time stamp) and
+// 22 (RTC wake-up) follow the RTC's interrupt outputs; 16 (PVD) and 18 (OTG
+// FS wake-up) have no source here and can be raised through SWIER only.
 //
 // An enabled edge sets the line's PR bit whether or not the line is masked;
 // IMR gates the interrupt request. The request is a level (PR and IMR) on

@@ -87,7 +87,7 @@ const Rtc::Table& Rtc::table() {
     r[i++] = {"TSDR", kTsdr, 0, 0, 0, nullptr, nullptr, false};
     r[i++] = {"TSSSR", kTsssr, 0, 0, 0, nullptr, nullptr, false};
     r[i++] = {"CALR", kCalr, 0, 0xE1FF, 0, nullptr, nullptr, false};
-    r[i++] = {"TAFCR", kTafcr, 0, 0x00FEFF7, 0, nullptr, nullptr, false};
+    r[i++] = {"TAFCR", kTafcr, 0, 0x0007FF9F, 0, nullptr, nullptr, false};
     r[i++] = {"ALRMASSR", kAlrmassr, 0, 0x0F007FFF, 0, nullptr, nullptr, false};
     r[i++] = {"ALRMBSSR", kAlrmbssr, 0, 0x0F007FFF, 0, nullptr, nullptr, false};
     static const char* const kBkpNames[kBackupRegisters] = {
@@ -308,6 +308,45 @@ void Rtc::update_lines() {
     lines_[1] = wakeup;
     if (exti_line) exti_line(kExtiWakeup, wakeup);
   }
+  const uint32_t tafcr = bank_.at(kTafcr);
+  const bool stamp =
+      ((isr & kIsrTsf) && (cr & kCrTsie)) || ((isr & kIsrTamp1f) && (tafcr & kTafcrTampie));
+  if (stamp != lines_[2]) {
+    lines_[2] = stamp;
+    if (exti_line) exti_line(kExtiTamperStamp, stamp);
+  }
+}
+
+void Rtc::af1_input(bool level) {
+  if (level == af1_) return;
+  af1_ = level;
+  const uint64_t next_before = next_event_;
+  run_until(soc_.now_ps());
+  const uint32_t cr = bank_.at(kCr), tafcr = bank_.at(kTafcr);
+  const bool falling = !level;
+  if ((cr & kCrTse) && falling == static_cast<bool>(cr & kCrTsedge)) timestamp();
+  if ((tafcr & kTafcrTamp1e) && falling == static_cast<bool>(tafcr & kTafcrTamp1trg)) {
+    // A tamper event erases the backup registers.
+    for (int b = 0; b < kBackupRegisters; ++b) bank_.at(kBkp0r + 4u * b) = 0;
+    bank_.at(kIsr) |= kIsrTamp1f;
+    if (tafcr & kTafcrTampts) timestamp();
+  }
+  update_lines();
+  if (next_event_ != next_before) soc_.reschedule();
+}
+
+void Rtc::timestamp() {
+  uint32_t& isr = bank_.at(kIsr);
+  if (isr & kIsrTsf) {
+    isr |= kIsrTsovf;  // the first stamp stays
+    return;
+  }
+  const bool init = isr & kIsrInit;
+  bank_.at(kTstr) = init ? bank_.at(kTr) : tr_of(cal_.seconds);
+  // TSDR: the date without its year.
+  bank_.at(kTsdr) = (init ? bank_.at(kDr) : dr_of(cal_.seconds)) & 0xFFFF;
+  bank_.at(kTsssr) = sync_;
+  isr |= kIsrTsf;
 }
 
 void Rtc::run_until(uint64_t now_ps) {

@@ -7,14 +7,21 @@
 // Time is computed, not stepped: the prescalers and the calendar hold their
 // state at one RTCCLK cycle, and the deadline is the next flag that sets.
 // Flags reach the NVIC through EXTI: line 17 (alarms, RTC_Alarm), 22
-// (wake-up, RTC_WKUP) and 21 (tamper and time stamp; not modelled). Every
+// (wake-up, RTC_WKUP) and 21 (tamper and time stamp, TAMP_STAMP). Every
 // register but the backup registers is write-protected until the key; the
 // whole RTC takes writes only while PWR_CR.DBP is set. It keeps its state
 // across every reset but power-on and RCC_BDCR.BDRST (its reset()).
 //
+// The time stamp (CR.TSE, TSEDGE) and tamper 1 (TAFCR.TAMP1E, TAMP1TRG) take
+// their edges from RTC_AF1, which is PC13 (B1 on the NUCLEO): the stamp
+// copies the calendar into TSTR, TSDR and TSSSR (TSOVF when TSF is still
+// set), a tamper event sets TAMP1F and erases the backup registers; both
+// reach EXTI line 21 (TAMP_STAMP) with TSIE and TAMPIE.
+//
 // Reads of TR and DR see the calendar as it is (the shadow copy is exact to
-// the RTCCLK cycle); time stamp, tamper, calibration and the shift register
-// are storage; sub-second alarm comparison (ALRMxSSR.MASKSS) is not done.
+// the RTCCLK cycle); the tamper filter and precharge, calibration and the
+// shift register are storage; sub-second alarm comparison (ALRMxSSR.MASKSS)
+// is not done.
 #pragma once
 
 #include <array>
@@ -34,6 +41,10 @@ class Rtc : public Device {
                             kAlrmbssr = 0x48, kBkp0r = 0x50;
   static constexpr int kBackupRegisters = 20;
   // CR
+  static constexpr uint32_t kCrTsedge = 1u << 3, kCrTse = 1u << 11, kCrTsie = 1u << 15;
+  static constexpr uint32_t kIsrTsf = 1u << 11, kIsrTsovf = 1u << 12, kIsrTamp1f = 1u << 13;
+  static constexpr uint32_t kTafcrTamp1e = 1u << 0, kTafcrTamp1trg = 1u << 1,
+                            kTafcrTampie = 1u << 2, kTafcrTampts = 1u << 7;
   static constexpr uint32_t kCrWucksel = 0x7, kCrFmt = 1u << 6, kCrBypshad = 1u << 5,
                             kCrAlrae = 1u << 8, kCrAlrbe = 1u << 9, kCrWute = 1u << 10,
                             kCrAlraie = 1u << 12, kCrAlrbie = 1u << 13, kCrWutie = 1u << 14;
@@ -61,6 +72,8 @@ class Rtc : public Device {
   void run_until(uint64_t now_ps) override;
   void dump(RegisterDump& out) const override;
 
+  // The level of RTC_AF1 (PC13) changed.
+  void af1_input(bool level);
   // RTCCLK from RCC (0: stopped).
   std::function<uint32_t()> clock_hz;
   // RCC calls this when RTCCLK changes.
@@ -131,8 +144,10 @@ class Rtc : public Device {
   std::array<uint64_t, 32> flag_cycle_{};  // ISR flags due, by bit (UINT64_MAX: none)
   uint64_t next_event_ = kNever;
   bool dbp_reported_ = false;
-  uint8_t key_state_ = 0;           // 0 locked, 1 first key seen, 2 unlocked
-  bool lines_[2] = {false, false};  // alarm, wake-up
+  uint8_t key_state_ = 0;  // 0 locked, 1 first key seen, 2 unlocked
+  void timestamp();
+  bool lines_[3] = {false, false, false};  // alarm, wake-up, tamper/time stamp
+  bool af1_ = true;                        // RTC_AF1's level (B1 pulls it up)
 };
 
 }  // namespace f411

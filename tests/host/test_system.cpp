@@ -325,6 +325,27 @@ TEST(Rtc, DebuggerHoldCountsUnlessDbgmcuFreezesIt) {
   }
 }
 
+TEST(Rtc, B1OnRtcAf1TakesATimeStampThenATamperEventErasesTheBackupRegisters) {
+  auto sim = load("system/system_rtc_stamp");
+  sim->press_button(2500 * kPsPerMs, 50 * kPsPerMs);
+  sim->press_button(4500 * kPsPerMs, 50 * kPsPerMs);
+  sim->run(until(4 * kPsPerS));
+  ASSERT_EQ(variable(*sim, "stamps"), 1u);
+  EXPECT_EQ(variable(*sim, "tampers"), 0u);
+  EXPECT_EQ(variable(*sim, "stamp_tr"), 0x00120002u) << "2.5 s after 12:00:00";
+  EXPECT_EQ(variable(*sim, "stamp_dr"), 0x00002101u) << "Monday 1 January, no year";
+  // SS counts down from 255 at 256 Hz: half a second in, about 127.
+  EXPECT_NEAR(variable(*sim, "stamp_ssr"), 127.0, 2.0);
+  EXPECT_TRUE(variable(*sim, "stamp_isr") & (1u << 11)) << "TSF";
+  EXPECT_FALSE(variable(*sim, "stamp_isr") & (1u << 12)) << "no TSOVF";
+  expect_exit(*sim, sim->run(until(6 * kPsPerS)), 0);
+  EXPECT_EQ(variable(*sim, "tampers"), 1u);
+  EXPECT_EQ(variable(*sim, "bkp_before"), 0xB00B1E5u);
+  EXPECT_EQ(variable(*sim, "bkp_after"), 0u) << "the tamper event erased them";
+  EXPECT_TRUE(variable(*sim, "tamper_isr") & (1u << 13)) << "TAMP1F";
+  EXPECT_EQ(variable(*sim, "stamps"), 1u) << "the time stamp was off";
+}
+
 // ---- EXTI -------------------------------------------------------------------
 
 TEST(Exti, SoftwareInterruptsAndEventsWakeWfe) {
