@@ -311,6 +311,50 @@ TEST(Rtc, AlarmMatchesTheFieldsItsMasksLeave) {
   }
 }
 
+struct CalendarCase {
+  const char* what;
+  bool twelve_hour;             // CR.FMT
+  uint32_t tr, dr;              // set in INIT mode
+  uint32_t tr_after, dr_after;  // two seconds later
+};
+// DR: year 23:16, weekday 15:13, month 12:8, date 5:0 (BCD); TR: PM 22,
+// hours 21:16, minutes 14:8, seconds 6:0.
+const CalendarCase kCalendarCases[] = {
+    {"into a leap day", false, 0x235958, 0x246228, 0x000000, 0x248229},
+    {"past a leap day", false, 0x235958, 0x248229, 0x000000, 0x24A301},
+    {"no leap day in 2023", false, 0x235958, 0x23E228, 0x000000, 0x232301},
+    {"end of a 30-day month", false, 0x235958, 0x25A430, 0x000000, 0x25C501},
+    {"end of the century, Sunday to Monday", false, 0x235958, 0x99F231, 0x000000, 0x002101},
+    {"12-hour: 11:59:58 AM to noon", true, 0x115958, 0x246228, 0x520000, 0x246228},
+    {"12-hour: 11:59:58 PM to midnight", true, 0x515958, 0x246228, 0x120000, 0x248229},
+    {"12-hour: 12:59:58 PM to 1 PM", true, 0x525958, 0x246228, 0x410000, 0x246228},
+};
+
+TEST(Rtc, CalendarCarriesSecondsIntoDaysMonthsYearsAndTheTwelveHourClock) {
+  constexpr uint32_t kTr = 0x40002800, kDr = 0x40002804, kCr = 0x40002808, kIsr = 0x4000280C;
+  constexpr uint32_t kFmt = 1u << 6, kInit = 1u << 7, kInitf = 1u << 6, kRsf = 1u << 5;
+  for (const CalendarCase& c : kCalendarCases) {
+    SCOPED_TRACE(c.what);
+    auto sim = load("system/system_rtc_idle");
+    sim->run(until(10 * kPsPerMs));
+    ASSERT_FALSE(sim->halted()) << sim->halt_reason();
+    poke(*sim, kIsr, peek(*sim, kIsr) | kInit);
+    sim->run(until(11 * kPsPerMs));
+    ASSERT_TRUE(peek(*sim, kIsr) & kInitf);
+    const uint32_t cr = peek(*sim, kCr);
+    poke(*sim, kCr, c.twelve_hour ? cr | kFmt : cr & ~kFmt);
+    poke(*sim, kTr, c.tr);
+    poke(*sim, kDr, c.dr);
+    poke(*sim, kIsr, peek(*sim, kIsr) & ~kInit);
+    EXPECT_EQ(peek(*sim, kTr), c.tr);
+    sim->run(until(12 * kPsPerMs));
+    EXPECT_TRUE(peek(*sim, kIsr) & kRsf) << "shadow registers in sync again";
+    sim->run(until(2500 * kPsPerMs));
+    EXPECT_EQ(peek(*sim, kTr), c.tr_after);
+    EXPECT_EQ(peek(*sim, kDr), c.dr_after);
+  }
+}
+
 TEST(Rtc, DebuggerHoldCountsUnlessDbgmcuFreezesIt) {
   constexpr uint32_t kTr = 0x40002800, kApb1Fz = 0xE0042008;
   for (bool frozen : {false, true}) {
