@@ -426,6 +426,7 @@ struct Simulator::Impl final : Soc {
   Iwdg iwdg_;
   Wwdg wwdg_;
   Rtc rtc_;  // backup domain
+  static constexpr unsigned kWwdgEnableBit = 11;  // RCC_APB1ENR.WWDGEN
   static constexpr char kRtcAf1Port = 'C';
   static constexpr int kRtcAf1Pin = 13;
   std::vector<std::unique_ptr<Unimplemented>> unimplemented_;

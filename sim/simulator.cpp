@@ -157,6 +157,9 @@ void Simulator::Impl::wire_system() {
   rcc_.backup_writable = [this] { return pwr_.backup_writable(); };
   rcc_.on_backup_reset = [this] { rtc_.reset(); };
   rcc_.on_rtc_clock_changed = [this] { rtc_.clock_changed(); };
+  rcc_.on_apb1_gates_changed = [this] {
+    wwdg_.set_clocked(rcc_.clock_enabled(Rcc::Bus::kApb1, kWwdgEnableBit));
+  };
   rtc_.clock_hz = [this] { return rcc_.rtc_clock_hz(); };
   rtc_.backup_writable = [this] { return pwr_.backup_writable() && !rcc_.backup_in_reset(); };
   rtc_.exti_line = [this](int line, bool level) { exti_.line_level(line, level); };
@@ -223,6 +226,7 @@ void Simulator::Impl::reset(ResetCause cause) {
   for (Device* d : devices_)
     if (d != &rtc_ || power_on) d->reset();
   if (!power_on) rtc_.system_reset();
+  wwdg_.set_clocked(rcc_.clock_enabled(Rcc::Bus::kApb1, kWwdgEnableBit));
   resetting_ = false;
   for (auto& u : unimplemented_) u->reset();
   if (power_on) std::fill(sram_.begin(), sram_.end(), 0);

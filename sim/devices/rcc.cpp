@@ -135,7 +135,7 @@ const Rcc::Table& Rcc::table() {
       {"APB2RSTR", kApb2rstr, 0, kApb2Bits, 0, nullptr, &Rcc::write_rstr<kApb2rstr>, false},
       {"AHB1ENR", kAhb1enr, 0, kAhb1Bits, 0, nullptr, nullptr, false},
       {"AHB2ENR", kAhb2enr, 0, kAhb2Bits, 0, nullptr, nullptr, false},
-      {"APB1ENR", kApb1enr, 0, kApb1Bits, 0, nullptr, nullptr, false},
+      {"APB1ENR", kApb1enr, 0, kApb1Bits, 0, nullptr, &Rcc::write_apb1enr, false},
       {"APB2ENR", kApb2enr, 0, kApb2Bits, 0, nullptr, nullptr, false},
       {"AHB1LPENR", kAhb1lpenr, kAhb1LpBits, kAhb1LpBits, 0, nullptr, nullptr, false},
       {"AHB2LPENR", kAhb2lpenr, kAhb2Bits, kAhb2Bits, 0, nullptr, nullptr, false},
@@ -226,6 +226,10 @@ void Rcc::write_rstr(uint32_t before, uint32_t) {
   const uint32_t raised = bank_.at(kReg) & ~before;
   for (unsigned bit = 0; bit < 32; ++bit)
     if (((raised >> bit) & 1) && on_peripheral_reset) on_peripheral_reset(bus, bit);
+}
+
+void Rcc::write_apb1enr(uint32_t before, uint32_t) {
+  if (bank_.at(kApb1enr) != before && on_apb1_gates_changed) on_apb1_gates_changed();
 }
 
 uint32_t Rcc::rtc_clock_hz() const {

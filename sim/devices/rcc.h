@@ -94,6 +94,8 @@ class Rcc : public Device {
   std::function<bool()> backup_writable;
   // BDCR.BDRST set: the board resets the rest of the backup domain (RTC).
   std::function<void()> on_backup_reset;
+  // An APB1 clock enable bit changed (the WWDG counts only while clocked).
+  std::function<void()> on_apb1_gates_changed;
   // RTCCLK changed (source, enable, oscillator ready).
   std::function<void()> on_rtc_clock_changed;
   // BDCR.BDRST holds the backup domain in reset.
@@ -124,6 +126,7 @@ class Rcc : public Device {
   void write_bdcr(uint32_t before, uint32_t written);
   template <uint32_t kReg>
   void write_rstr(uint32_t before, uint32_t written);
+  void write_apb1enr(uint32_t before, uint32_t written);
   void write_csr(uint32_t before, uint32_t written);
 
   // Brings oscillators, the clock switch and the clock tree up to now.

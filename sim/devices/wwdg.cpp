@@ -71,8 +71,17 @@ uint64_t Wwdg::tick_ps() const {
   return pclk_cycles * kPsPerS / soc_.clocks().pclk1_hz;
 }
 
+void Wwdg::set_clocked(bool on) {
+  if (on == clocked_) return;
+  const uint64_t now = soc_.now_ps();
+  const uint32_t count = counter(now);
+  clocked_ = on;
+  anchor(now, count);
+  soc_.reschedule();
+}
+
 uint32_t Wwdg::counter(uint64_t now) const {
-  const uint64_t ticks = now > anchor_ps_ ? (now - anchor_ps_) / tick_ps() : 0;
+  const uint64_t ticks = clocked_ && now > anchor_ps_ ? (now - anchor_ps_) / tick_ps() : 0;
   return static_cast<uint32_t>((anchor_count_ - ticks) & kCrT);
 }
 
@@ -89,7 +98,7 @@ void Wwdg::anchor(uint64_t at, uint32_t value) {
 
 void Wwdg::schedule() {
   ewi_ps_ = reset_ps_ = kNever;
-  if (!(bank_.at(kCr) & kCrWdga)) return;
+  if (!(bank_.at(kCr) & kCrWdga) || !clocked_) return;
   reset_ps_ = time_of(kEarlyWakeupCount - 1);
   const uint64_t ewi = time_of(kEarlyWakeupCount);
   if (ewi < reset_ps_) ewi_ps_ = ewi;
@@ -135,7 +144,7 @@ void Wwdg::fire_reset() {
 }
 
 void Wwdg::debugger_held(uint64_t duration_ps) {
-  if (frozen_in_debug && frozen_in_debug()) return;
+  if (!clocked_ || (frozen_in_debug && frozen_in_debug())) return;
   const uint64_t now = soc_.now_ps();
   const uint64_t ticks = duration_ps / tick_ps();
   const uint32_t count = counter(now);

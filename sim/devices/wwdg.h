@@ -1,9 +1,8 @@
 // Window watchdog: a 7-bit down-counter on PCLK1 / 4096 / 2^WDGTB that runs
-// freely. Once CR.WDGA is set (it clears only by reset), the chip resets
-// with RCC_CSR.WWDGRSTF when T6 clears (0x40 -> 0x3F, or a write of T6 = 0),
-// or when CR is written while the counter is above the window CFR.W. At
-// 0x40 the early wake-up flag SR.EWIF sets, with interrupt 0 when CFR.EWI is
-// set.
+// freely while its APB1 clock is enabled. Once CR.WDGA is set (it clears only by reset), the chip
+// resets with RCC_CSR.WWDGRSTF when T6 clears (0x40 -> 0x3F, or a write of T6 = 0), or when CR is
+// written while the counter is above the window CFR.W. At 0x40 the early wake-up flag SR.EWIF sets,
+// with interrupt 0 when CFR.EWI is set.
 #pragma once
 
 #include <array>
@@ -36,6 +35,8 @@ class Wwdg : public Device {
   void clocks_changed() override;
   void dump(RegisterDump& out) const override;
 
+  // Its APB1 clock enable: the counter stops while it is 0.
+  void set_clocked(bool on);
   // CR.WDGA: the watchdog can reset the chip.
   bool armed() const { return bank_.at(kCr) & kCrWdga; }
   // The watchdog's reset: the board resets the chip with WWDGRSTF.
@@ -65,6 +66,7 @@ class Wwdg : public Device {
   RegBank<Wwdg, kRegs> bank_;
   uint64_t anchor_ps_ = 0;
   uint32_t anchor_count_ = kCrT;
+  bool clocked_ = false;
   uint64_t ewi_ps_ = kNever;    // counter reaches 0x40
   uint64_t reset_ps_ = kNever;  // T6 clears
 };

@@ -204,6 +204,22 @@ TEST(Wwdg, EarlyWakeupAtSixtyFourThenResetAndWindowViolation) {
   EXPECT_GT(sim->time_ns() - sim->resets()[2].time_ns, 48u * 256000u * 4);
 }
 
+TEST(Wwdg, CountsOnlyWhileItsApb1ClockIsEnabled) {
+  constexpr uint32_t kApb1enr = 0x40023840, kWwdgen = 1u << 11, kCr = 0x40002C00;
+  constexpr uint64_t kTickPs = 4096 * kPsPerS / 16000000;  // WDGTB 0 at PCLK1 16 MHz
+  auto sim = load("system/system_rtc_idle");
+  sim->run(until(10 * kPsPerMs));
+  const uint64_t t0 = sim->time_ns() * 1000;
+  poke(*sim, kApb1enr, peek(*sim, kApb1enr) | kWwdgen);
+  EXPECT_EQ(peek(*sim, kCr), 0x7Fu) << "held at its reset value while gated";
+  sim->run(until(t0 + 20 * kTickPs + kTickPs / 2));
+  EXPECT_EQ(peek(*sim, kCr), 0x7Fu - 20);
+  poke(*sim, kApb1enr, peek(*sim, kApb1enr) & ~kWwdgen);
+  sim->run(until(t0 + 300 * kTickPs));
+  poke(*sim, kApb1enr, peek(*sim, kApb1enr) | kWwdgen);
+  EXPECT_EQ(peek(*sim, kCr), 0x7Fu - 20) << "no ticks while gated";
+}
+
 // ---- RTC --------------------------------------------------------------------
 
 struct RtcCase {
