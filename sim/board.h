@@ -39,16 +39,19 @@
 #include "devices/gpio.h"
 #include "devices/itm.h"
 #include "devices/i2c.h"
+#include "devices/iwdg.h"
 #include "devices/nucleo_board.h"
 #include "devices/nvic.h"
 #include "devices/pwr.h"
 #include "devices/rcc.h"
+#include "devices/rtc.h"
 #include "devices/scb.h"
 #include "devices/syscfg.h"
 #include "devices/systick.h"
 #include "devices/timer.h"
 #include "devices/unimplemented.h"
 #include "devices/usart.h"
+#include "devices/wwdg.h"
 #include "elf_image.h"
 #include "fault_report.h"
 #include "flash_accel.h"
@@ -273,8 +276,31 @@ struct Simulator::Impl final : Soc {
   bool on_invalid_instruction();
 
   // ---- emulation (simulator.cpp, emulator_hooks.cpp) ----
-  // Power-on clears SRAM; a system reset keeps it, as the chip does.
-  void reset(bool power_on = true);
+  // Resets the chip: core, peripherals and RCC; RCC_CSR's flags and the
+  // backup domain (RCC_BDCR, the RTC) survive all but power-on, which also
+  // clears SRAM. Recorded in resets_.
+  void reset(ResetCause cause);
+  // A reset requested while the core runs (AIRCR.SYSRESETREQ, a watchdog):
+  // the run ends at the next block boundary and the chip resets then.
+  void request_reset(ResetCause cause);
+  // Connects RCC, PWR, the RTC, EXTI, the watchdogs and DBGMCU.
+  void wire_system();
+  // The unique ID, the flash size and the option bytes.
+  void write_identity();
+  static constexpr uint32_t kOptionRdpLevel0 = 0xAA, kOptionUserShipped = 0xEC,
+                            kOptionNwrpNone = 0x0FFF;
+  static constexpr uint32_t kBootloaderStack = 0x20003000, kBootloaderEntry = 0x1FFF0400;
+  // The peripherals of an RCC reset bit.
+  void reset_peripheral(Rcc::Bus bus, unsigned bit);
+  // The peripheral of a window is held in reset by its RCC bit.
+  bool held_in_reset(const Window& w) const;
+  struct ResetRecord {
+    ResetCause cause;
+    uint64_t time_ps;
+  };
+  std::vector<ResetRecord> resets_;
+  bool reset_pending_ = false;
+  ResetCause pending_cause_ = ResetCause::kPin;
   void set_code_mode(bool on);
   // Code hook needed: a debugger watching. (Breakpoints and probes have
   // hooks of their own, on their address only.)
@@ -305,6 +331,7 @@ struct Simulator::Impl final : Soc {
     bool is_signed = false;
     uint8_t rn = 0, rm = 0;   // dividend and divisor
     int8_t control_reg = -1;  // the previous instruction read CONTROL into this register
+    bool sev = false;         // SEV (the emulator runs it as a NOP): sets the event flag
   };
   std::unordered_map<uint32_t, Probe> probes_;
   bool fpu_accessible_ = false;  // CPACR as the probes were placed
@@ -404,7 +431,7 @@ struct Simulator::Impl final : Soc {
   FlashInterface flash_if_;
   Pwr pwr_;
   Usart usart2_;
-  Gpio gpioa_, gpiob_, gpioc_, gpioh_;
+  Gpio gpioa_, gpiob_, gpioc_, gpiod_, gpioe_, gpioh_;
   Syscfg syscfg_;
   Exti exti_;
   I2c i2c1_;
@@ -413,6 +440,12 @@ struct Simulator::Impl final : Soc {
   Dwt dwt_;
   Itm itm_;
   Dbgmcu dbgmcu_;
+  Iwdg iwdg_;
+  Wwdg wwdg_;
+  Rtc rtc_;  // backup domain
+  static constexpr unsigned kWwdgEnableBit = 11;  // RCC_APB1ENR.WWDGEN
+  static constexpr char kRtcAf1Port = 'C';
+  static constexpr int kRtcAf1Pin = 13;
   std::vector<std::unique_ptr<Unimplemented>> unimplemented_;
   std::vector<Device*> devices_;                  // every device, for resets and dumps
   std::vector<Device*> timed_devices_;            // those with events of their own

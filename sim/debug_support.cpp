@@ -361,10 +361,7 @@ bool Simulator::write_memory(uint32_t address, const uint8_t* data, uint32_t len
   }
   // AIRCR.SYSRESETREQ written by the debugger: between runs nothing else
   // would act on the request, so the board resets now.
-  if (s.trap_.kind == Impl::Trap::kHalt && s.trap_.exception == -1) {
-    s.trap_.kind = Impl::Trap::kNone;
-    s.reset(false);
-  }
+  if (s.reset_pending_) s.reset(s.pending_cause_);
   return true;
 }
 

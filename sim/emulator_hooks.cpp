@@ -103,8 +103,9 @@ void Simulator::Impl::open_emulator() {
 
   uc_mem_map_ptr(uc_, kFlashAlias, kFlashSize, UC_PROT_READ | UC_PROT_EXEC, flash_.data());
   uc_mem_map_ptr(uc_, kFlashBase, kFlashSize, UC_PROT_READ | UC_PROT_EXEC, flash_.data());
-  uc_mem_map_ptr(uc_, kSystemMemoryBase, kSystemMemorySize, UC_PROT_READ | UC_PROT_EXEC,
-                 system_memory_.data());
+  // The bootloader's code is not modelled: system memory is data only, and
+  // a jump there stops the board (run_slice).
+  uc_mem_map_ptr(uc_, kSystemMemoryBase, kSystemMemorySize, UC_PROT_READ, system_memory_.data());
   uc_mem_map_ptr(uc_, kOptionBytesBase, kOptionBytesSize, UC_PROT_READ, option_bytes_.data());
   uc_mem_map_ptr(uc_, kSramBase, kSramSize, UC_PROT_ALL, sram_.data());
   uc_mmio_map(uc_, kSramBitBand, kSramSize * 32, bitband_sram_read, this, bitband_sram_write, this);
@@ -150,6 +151,7 @@ void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsi
   service(now_ps());
   idle_.volatile_access();  // a write changes device state: the loop is not idle
   if (!clocked(w)) return;  // a gated peripheral loses writes
+  if (held_in_reset(w)) return;  // and so does one its RCC reset bit holds
   device_of(w, off)->write(off, value, size);
 }
 
@@ -166,6 +168,11 @@ uint8_t* Simulator::Impl::host_pointer(uint32_t addr, uint32_t len) {
 
 bool Simulator::Impl::read_mem32(uint32_t addr, uint32_t& v) const {
   const uint8_t* p = const_cast<Impl*>(this)->host_pointer(addr, 4);
+  // System memory and the option bytes are read-only: no host pointer.
+  if (!p && addr - kSystemMemoryBase <= kSystemMemorySize - 4)
+    p = &system_memory_[addr - kSystemMemoryBase];
+  if (!p && addr - kOptionBytesBase <= kOptionBytesSize - 4)
+    p = &option_bytes_[addr - kOptionBytesBase];
   if (!p) return false;
   std::memcpy(&v, p, 4);
   return true;
@@ -279,6 +286,9 @@ void hook_probe(uc_engine*, uint64_t addr, uint32_t, void* user) {
 
 }  // namespace
 
+// SEV: 0xBF40, or 0xF3AF 0x8004.
+constexpr uint16_t kSevNarrow = 0xBF40, kSevWide1 = 0xF3AF, kSevWide2 = 0x8004;
+
 bool Simulator::Impl::add_probes(uint32_t addr, const BlockEntry& e) {
   bool added = false;
   auto probe_at = [&](uint32_t a) -> Probe& {
@@ -309,8 +319,10 @@ bool Simulator::Impl::add_probes(uint32_t addr, const BlockEntry& e) {
   for (uint32_t pc = 0; pc + 2 <= e.info.size;) {
     const uint16_t hw1 = static_cast<uint16_t>(code[pc] | (code[pc + 1] << 8));
     const bool wide = thumb::is_32bit(hw1);
+    if (hw1 == kSevNarrow) probe_at(addr + pc).sev = true;
     if (wide && pc + 4 <= e.info.size) {
       const uint16_t hw2 = static_cast<uint16_t>(code[pc + 2] | (code[pc + 3] << 8));
+      if (hw1 == kSevWide1 && hw2 == kSevWide2) probe_at(addr + pc).sev = true;
       if (hw1 == 0xF3EF && (hw2 & 0xF0FF) == 0x8014 && ((hw2 >> 8) & 0xF) < 13) {
         probe_at(addr + pc + 4).control_reg = static_cast<int8_t>((hw2 >> 8) & 0xF);
         if (pc + 4 >= e.info.size) stale_translations_.emplace_back(addr + pc + 4, addr + pc + 8);
@@ -326,6 +338,7 @@ void Simulator::Impl::on_probe(uint32_t addr) {
   auto it = probes_.find(addr);
   if (it == probes_.end()) return;
   const Probe& p = it->second;
+  if (p.sev) core_.event_register = true;
   if (p.control_reg >= 0) {
     const int r = kCoreRegIds[p.control_reg];
     set_reg(r, (reg(r) & ~kControlFpca) | (fp_.fpca ? kControlFpca : 0));

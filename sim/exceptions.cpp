@@ -404,10 +404,24 @@ bool Simulator::Impl::on_invalid_instruction() {
   uint16_t hw[2] = {0, 0};
   uc_mem_read(uc_, pc, hw, 4);
   // Hints the emulator does not know: YIELD, WFE, SEV (16- and 32-bit).
-  const bool narrow = hw[0] == 0xBF10 || hw[0] == 0xBF20 || hw[0] == 0xBF40;
-  const bool wide = hw[0] == 0xF3AF && (hw[1] == 0x8001 || hw[1] == 0x8002 || hw[1] == 0x8004);
+  bool narrow = hw[0] == 0xBF10 || hw[0] == 0xBF20 || hw[0] == 0xBF40;
+  bool wide = hw[0] == 0xF3AF && (hw[1] == 0x8001 || hw[1] == 0x8002 || hw[1] == 0x8004);
+  uint32_t next = pc + (narrow ? 2 : 4);
+  if (!narrow && !wide) {
+    // The emulator reports WFE and YIELD with the PC already past them.
+    uint16_t before[2] = {0, 0};
+    uc_mem_read(uc_, pc - 4, before, 4);
+    if (before[1] == 0xBF20 || before[1] == 0xBF10) {
+      narrow = true;
+      hw[0] = before[1];
+    } else if (before[0] == 0xF3AF && (before[1] == 0x8001 || before[1] == 0x8002)) {
+      wide = true;
+      hw[0] = before[0];
+      hw[1] = before[1];
+    }
+    next = pc;
+  }
   if (narrow || wide) {
-    const uint32_t next = pc + (narrow ? 2 : 4);
     const bool wfe = hw[0] == 0xBF20 || (wide && hw[1] == 0x8002);
     const bool sev = hw[0] == 0xBF40 || (wide && hw[1] == 0x8004);
     if (sev) core_.event_register = true;

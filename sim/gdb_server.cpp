@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -316,6 +317,7 @@ GdbServer::End GdbServer::serve(const RunLimits& limits) {
   End end = End::kLost;
   bool done = false;
   Packet packet;
+  auto held_since = std::chrono::steady_clock::now();  // the core waits for gdb
   while (!done && !lost_ && read_packet(packet)) {
     if (packet.oversize) {
       std::fprintf(stderr, "f411sim: gdb packet longer than %zu bytes dropped\n", kMaxPacket);
@@ -324,7 +326,15 @@ GdbServer::End GdbServer::serve(const RunLimits& limits) {
     }
     bool resume_now = false, step = false;
     std::string reply = handle(packet.payload, resume_now, step, end, done);
-    if (resume_now) reply = resume(step, limits, end, done);
+    if (resume_now) {
+      // What DBGMCU does not freeze (the watchdogs, the RTC) counted the hold.
+      const auto held = std::chrono::steady_clock::now() - held_since;
+      sim_.debugger_held(
+          static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(held).count()) *
+          kPsPerNs);
+      reply = resume(step, limits, end, done);
+      held_since = std::chrono::steady_clock::now();
+    }
     if (packet.payload != "k") send_packet(reply);  // 'k' has no reply
   }
   // The board runs on without the debugger's stops.

@@ -90,7 +90,9 @@ void Simulator::Impl::idle_step(uint32_t addr, BlockEntry& e) {
   if (!pass.idle) return;
   // A terminal on the pseudo-terminal may send at any time.
   const bool input_possible = pass.reads_devices && pty_.is_open();
-  if (!can_be_preempted() && !input_possible &&
+  // A running watchdog ends any loop with a reset.
+  const bool watchdog = iwdg_.running() || wwdg_.armed();
+  if (!can_be_preempted() && !input_possible && !watchdog &&
       (!pass.reads_devices || next_device_event() == kNever)) {
     halt(addr, pass.reads_devices
                    ? "no progress possible: polling a peripheral that nothing will change"

@@ -10,6 +10,10 @@ constexpr uint32_t kFlashSize = 512 * 1024;
 constexpr uint32_t kFlashAlias = 0x00000000;  // boot from main flash
 constexpr uint32_t kSystemMemoryBase = 0x1FFF0000;
 constexpr uint32_t kSystemMemorySize = 31 * 1024;  // system memory and OTP
+// The chip's identity in system memory: its 96-bit unique ID and the flash
+// size in KB (a halfword).
+constexpr uint32_t kUniqueIdBase = 0x1FFF7A10;
+constexpr uint32_t kFlashSizeWord = 0x1FFF7A22;
 constexpr uint32_t kOptionBytesBase = 0x1FFFC000;
 constexpr uint32_t kOptionBytesSize = 1024;
 constexpr uint32_t kSramBase = 0x20000000;

@@ -386,6 +386,13 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
     // Nothing behind the address, or flash written: a bus error.
     const bool fetch = trap_.unmapped_type == UC_MEM_FETCH_UNMAPPED ||
                        trap_.unmapped_type == UC_MEM_FETCH_PROT || err == UC_ERR_FETCH_UNMAPPED;
+    if (fetch && trap_.unmapped_valid &&
+        trap_.unmapped_addr - kSystemMemoryBase < kSystemMemorySize) {
+      report("jump into the system memory bootloader at " + hex32(trap_.unmapped_addr) +
+             ": the bootloader is not modelled");
+      halt(trap_.unmapped_addr, "jump into the system memory bootloader (not modelled)");
+      return;
+    }
     if (!fetch) scb_.set_bfar(trap_.unmapped_addr);
     take_fault(kExcBusFault, fault_pc, fetch ? Scb::kIbusErr : Scb::kPreciseErr | Scb::kBfarValid,
                0, "bus fault at " + hex32(trap_.unmapped_addr));
@@ -429,6 +436,8 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
   } step_end{*this};
   for (;;) {
     service(now_ps());
+    // A watchdog that expired meanwhile (also while the core slept).
+    if (reset_pending_) reset(pending_cause_);
     if (observed_.exited) {
       r.reason = StopReason::kSemihostExit;
       r.exit_code = observed_.exit_code;
@@ -483,11 +492,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
       r.reason = StopReason::kStep;
       return r;
     }
-    if (trap_.kind == Trap::kHalt && trap_.exception == -1) {
-      // System reset request.
-      trap_.kind = Trap::kNone;
-      reset(false);
-    }
+    if (reset_pending_) reset(pending_cause_);
   }
 }
 

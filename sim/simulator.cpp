@@ -33,6 +33,8 @@ Simulator::Impl::Impl(const std::string& path)
       gpioa_(*this, "GPIOA", 'A'),
       gpiob_(*this, "GPIOB", 'B'),
       gpioc_(*this, "GPIOC", 'C'),
+      gpiod_(*this, "GPIOD", 'D'),
+      gpioe_(*this, "GPIOE", 'E'),
       gpioh_(*this, "GPIOH", 'H'),
       syscfg_(*this),
       exti_(*this, syscfg_),
@@ -41,7 +43,10 @@ Simulator::Impl::Impl(const std::string& path)
       board_(*this, gpioa_, gpioc_, usart2_),
       dwt_(*this),
       itm_(*this),
-      dbgmcu_(*this) {
+      dbgmcu_(*this),
+      iwdg_(*this, rcc_),
+      wwdg_(*this),
+      rtc_(*this) {
   for (const ElfSegment& seg : elf_.segments) {
     if (seg.paddr >= kFlashBase && seg.paddr + seg.bytes.size() <= kFlashBase + kFlashSize) {
       std::memcpy(&flash_[seg.paddr - kFlashBase], seg.bytes.data(), seg.bytes.size());
@@ -51,17 +56,25 @@ Simulator::Impl::Impl(const std::string& path)
     }
   }
 
+  write_identity();
   open_emulator();
 
   devices_ = {&nvic_,  &scb_,  &systick_, &rcc_,    &flash_if_, &pwr_,  &usart2_,
               &gpioa_, &gpiob_, &gpioc_,  &gpioh_,   &syscfg_,   &exti_, &i2c1_,
               &tim5_,  &board_, &dwt_,    &itm_,     &dbgmcu_};
+  devices_.insert(devices_.end(), {&gpiod_, &gpioe_, &iwdg_, &wwdg_, &rtc_});
   // The devices that override next_event_ps(): the board looks for events
   // only among them.
   timed_devices_ = {&systick_, &rcc_, &pwr_, &usart2_, &syscfg_, &tim5_, &board_};
+  timed_devices_.insert(timed_devices_.end(), {&iwdg_, &wwdg_, &rtc_});
+  wire_system();
   // Pin levels reach EXTI through the line routing in SYSCFG.
-  for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpioh_})
-    g->on_input_change = [this, g](int pin, bool level) { exti_.input(g->port(), pin, level); };
+  for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_, &gpioe_, &gpioh_})
+    g->on_input_change = [this, g](int pin, bool level) {
+      exti_.input(g->port(), pin, level);
+      // PC13 is also RTC_AF1, the RTC's time stamp and tamper input.
+      if (g->port() == kRtcAf1Port && pin == kRtcAf1Pin) rtc_.af1_input(level);
+    };
   for (const PeripheralWindow& pw : kPeripheralWindows) {
     Device* d = nullptr;
     for (Device* m : devices_)
@@ -111,26 +124,114 @@ Simulator::Impl::Impl(const std::string& path)
   };
   scb_.system_reset = [this] {
     report("system reset requested through AIRCR.SYSRESETREQ");
-    trap_.kind = Trap::kHalt;  // handled as a reset after the run
-    trap_.exception = -1;
-    force_stop();
+    request_reset(ResetCause::kSoftware);
   };
 
   add_hooks();
-  reset();
+  reset(ResetCause::kPowerOn);
+}
+
+void Simulator::Impl::write_identity() {
+  auto put = [](std::vector<uint8_t>& mem, uint32_t offset, uint32_t value, unsigned bytes) {
+    for (unsigned i = 0; i < bytes; ++i) mem[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  // One fixed unique ID: wafer X/Y, wafer number and lot number.
+  static constexpr uint32_t kUniqueId[3] = {0x00470031, 0x3234510B, 0x33353831};
+  for (uint32_t i = 0; i < 3; ++i)
+    put(system_memory_, kUniqueIdBase - kSystemMemoryBase + 4 * i, kUniqueId[i], 4);
+  put(system_memory_, kFlashSizeWord - kSystemMemoryBase, kFlashSize / 1024, 2);
+  // The bootloader's vector table: a program that jumps through it lands in
+  // system memory, where the jump is reported (its code is not modelled).
+  put(system_memory_, 0, kBootloaderStack, 4);
+  put(system_memory_, 4, kBootloaderEntry | 1u, 4);
+  // Option bytes as a new chip has them: read protection level 0 (RDP 0xAA);
+  // USER: nRST_STDBY, nRST_STOP and WDG_SW set (software watchdog, no reset
+  // on entering Stop or Standby), BOR off; no sector write-protected (nWRP
+  // all ones), SPRMOD 0. The reserved upper halfwords read as erased.
+  put(option_bytes_, 0x0, 0xFFFF0000u | (kOptionRdpLevel0 << 8) | kOptionUserShipped, 4);
+  put(option_bytes_, 0x8, 0xFFFF0000u | kOptionNwrpNone, 4);
+}
+
+void Simulator::Impl::wire_system() {
+  // RCC: peripheral resets, the backup domain behind PWR_CR.DBP, RTCCLK.
+  rcc_.on_peripheral_reset = [this](Rcc::Bus bus, unsigned bit) { reset_peripheral(bus, bit); };
+  rcc_.backup_writable = [this] { return pwr_.backup_writable(); };
+  rcc_.on_backup_reset = [this] { rtc_.reset(); };
+  rcc_.on_rtc_clock_changed = [this] { rtc_.clock_changed(); };
+  rcc_.on_apb1_gates_changed = [this] {
+    wwdg_.set_clocked(rcc_.clock_enabled(Rcc::Bus::kApb1, kWwdgEnableBit));
+  };
+  rtc_.clock_hz = [this] { return rcc_.rtc_clock_hz(); };
+  rtc_.backup_writable = [this] { return pwr_.backup_writable() && !rcc_.backup_in_reset(); };
+  rtc_.exti_line = [this](int line, bool level) { exti_.line_level(line, level); };
+  // EXTI events wake a WFE.
+  exti_.on_event = [this] {
+    core_.event_register = true;
+    force_stop();
+  };
+  // The watchdogs reset the chip; DBGMCU freezes them while the core is halted.
+  iwdg_.on_timeout = [this] { request_reset(ResetCause::kIwdg); };
+  wwdg_.on_timeout = [this] { request_reset(ResetCause::kWwdg); };
+  iwdg_.frozen_in_debug = [this] { return dbgmcu_.frozen_apb1(Dbgmcu::kApb1Iwdg); };
+  wwdg_.frozen_in_debug = [this] { return dbgmcu_.frozen_apb1(Dbgmcu::kApb1Wwdg); };
+  rtc_.frozen_in_debug = [this] { return dbgmcu_.frozen_apb1(Dbgmcu::kApb1Rtc); };
+}
+
+void Simulator::Impl::request_reset(ResetCause cause) {
+  if (!reset_pending_) pending_cause_ = cause;  // the first cause is the one recorded
+  reset_pending_ = true;
+  force_stop();
+}
+
+void Simulator::Impl::reset_peripheral(Rcc::Bus bus, unsigned bit) {
+  static constexpr ClockBus kBus[] = {ClockBus::kAhb1, ClockBus::kAhb2, ClockBus::kApb1,
+                                      ClockBus::kApb2};
+  for (auto& w : windows_) {
+    if (w->bus != kBus[static_cast<int>(bus)] || w->enable_bit != bit || !w->device) continue;
+    w->device->reset();
+    w->device->clocks_changed();
+  }
+  force_stop();
+}
+
+bool Simulator::Impl::held_in_reset(const Window& w) const {
+  switch (w.bus) {
+    case ClockBus::kAhb1:
+      return rcc_.in_reset(Rcc::Bus::kAhb1, w.enable_bit);
+    case ClockBus::kAhb2:
+      return rcc_.in_reset(Rcc::Bus::kAhb2, w.enable_bit);
+    case ClockBus::kApb1:
+      return rcc_.in_reset(Rcc::Bus::kApb1, w.enable_bit);
+    case ClockBus::kApb2:
+      return rcc_.in_reset(Rcc::Bus::kApb2, w.enable_bit);
+    default:
+      return false;
+  }
 }
 
 Simulator::Impl::~Impl() {
   if (uc_) uc_close(uc_);
 }
 
-void Simulator::Impl::reset(bool power_on) {
-  // Devices hear of the reset clock tree once all of them are reset.
+void Simulator::Impl::reset(ResetCause cause) {
+  const bool power_on = cause == ResetCause::kPowerOn;
+  reset_pending_ = false;
+  // A reset brings a locked-up or stuck core back.
+  observed_.halted = false;
+  observed_.halt_reason.clear();
+  resets_.push_back({cause, now_ps()});
+  // Devices hear of the reset clock tree once all of them are reset. The
+  // backup domain keeps its state but at power-on.
   resetting_ = true;
-  for (Device* d : devices_) d->reset();
+  rcc_.set_reset_cause(cause);
+  for (Device* d : devices_)
+    if (d != &rtc_ || power_on) d->reset();
+  if (!power_on) rtc_.system_reset();
+  wwdg_.set_clocked(rcc_.clock_enabled(Rcc::Bus::kApb1, kWwdgEnableBit));
   resetting_ = false;
   for (auto& u : unimplemented_) u->reset();
   if (power_on) std::fill(sram_.begin(), sram_.end(), 0);
+  rtc_.clock_changed();
   // Time goes on across a reset at the clock rate it had.
   start_segment();
   clocks_ = rcc_.tree();
@@ -205,7 +306,20 @@ std::optional<uint32_t> Simulator::read_word(uint32_t address) const {
   return v;
 }
 
-void Simulator::reset() { impl_->reset(false); }
+void Simulator::reset() { impl_->reset(ResetCause::kPin); }
+
+void Simulator::debugger_held(uint64_t duration_ps) {
+  impl_->iwdg_.debugger_held(duration_ps);
+  impl_->wwdg_.debugger_held(duration_ps);
+  impl_->rtc_.debugger_held(duration_ps);
+  impl_->service(impl_->now_ps());
+}
+
+std::vector<Simulator::ResetEvent> Simulator::resets() const {
+  std::vector<ResetEvent> out;
+  for (const auto& r : impl_->resets_) out.push_back({reset_cause_name(r.cause), r.time_ps / kPsPerNs});
+  return out;
+}
 
 void Simulator::press_button(uint64_t at_ps, uint64_t duration_ps) {
   impl_->board_.press_button(at_ps, duration_ps);

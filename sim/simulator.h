@@ -185,8 +185,19 @@ class Simulator {
   // unmapped.
   bool read_memory(uint32_t address, uint8_t* out, uint32_t length);
   bool write_memory(uint32_t address, const uint8_t* data, uint32_t length);
-  // System reset: core and peripherals, RAM kept, time going on.
+  // Reset through the NRST pin (RCC_CSR.PINRSTF): core and peripherals,
+  // RAM and the backup domain kept, time going on.
   void reset();
+  // The debugger held the core this long (simulated time stood still): the
+  // watchdogs and the RTC that DBGMCU does not freeze ran on meanwhile.
+  void debugger_held(uint64_t duration_ps);
+  // Every reset since the simulator started, power-on first: its cause
+  // ("power-on", "pin", "software", "iwdg", "wwdg", "low-power") and time.
+  struct ResetEvent {
+    std::string cause;
+    uint64_t time_ns;
+  };
+  std::vector<ResetEvent> resets() const;
 
   struct Impl;
 

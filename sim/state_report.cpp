@@ -42,6 +42,10 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
   nlohmann::json regs = nlohmann::json::object();
   for (const auto& [name, value] : all_registers()) regs[name] = hex32(value);
   j["registers"] = regs;
+  nlohmann::json resets = nlohmann::json::array();
+  for (const ResetRecord& r : resets_)
+    resets.push_back({{"cause", reset_cause_name(r.cause)}, {"time_ns", r.time_ps / kPsPerNs}});
+  j["resets"] = resets;
   j["faults_seen"] = observed_.faults_seen;
   j["led"] = board_.led();
   nlohmann::json leds = nlohmann::json::array();

@@ -3,10 +3,11 @@
 // I2C SMBus timeouts while the core is halted. Offsets are relative to the
 // DBGMCU window at 0xE0042000.
 //
-// The bits are stored and readable, with no effect of their own: the
-// simulator stops simulated time altogether while the debugger holds the
-// core, so every peripheral is frozen then whatever APB1_FZ and APB2_FZ
-// say, and the debug connection survives Sleep, Stop and Standby.
+// Simulated time stands still while the debugger holds the core, so the
+// timers and I2C time-outs are frozen then whatever APB1_FZ and APB2_FZ say.
+// The IWDG, the WWDG and the RTC count on through the hold unless their
+// APB1_FZ bit is set (Simulator::debugger_held), as their clocks run on
+// the chip. The debug connection survives Sleep, Stop and Standby.
 #pragma once
 
 #include <array>

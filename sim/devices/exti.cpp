@@ -21,6 +21,20 @@ Exti::Exti(Soc& soc, Syscfg& syscfg)
 
 void Exti::reset() { bank_.reset(); }
 
+void Exti::line_level(int line, bool level) {
+  if (line < 16 || line > 22 || !((kLines >> line) & 1)) return;
+  const uint32_t bit = 1u << line;
+  const bool was = internal_levels_ & bit;
+  internal_levels_ = level ? internal_levels_ | bit : internal_levels_ & ~bit;
+  if (was == level) return;
+  if (bank_.at(level ? kRtsr : kFtsr) & bit) edge(bit);
+}
+
+void Exti::edge(uint32_t lines) {
+  set_pending(lines);
+  if ((lines & bank_.at(kEmr)) && on_event) on_event();
+}
+
 int Exti::irq_of(int line) {
   if (line >= 0 && line <= 4) return 6 + line;  // EXTI0..EXTI4
   if (line >= 5 && line <= 9) return 23;        // EXTI9_5
@@ -49,7 +63,7 @@ void Exti::input(char port, int line, bool level) {
   levels = level ? levels | bit : levels & ~bit;
   if (was == level || syscfg_.exti_port(line) != port) return;
   const uint32_t trigger = bank_.at(level ? kRtsr : kFtsr);
-  if (trigger & bit) set_pending(bit);
+  if (trigger & bit) edge(bit);
 }
 
 void Exti::write_imr(uint32_t before, uint32_t) {
@@ -58,9 +72,11 @@ void Exti::write_imr(uint32_t before, uint32_t) {
 }
 
 void Exti::write_swier(uint32_t before, uint32_t) {
-  // A 0 to 1 change pends the line if its interrupt is unmasked.
+  // A 0 to 1 change pends the line if its interrupt is unmasked, and sends
+  // an event if its event is.
   const uint32_t raised = bank_.at(kSwier) & ~before;
   set_pending(raised & bank_.at(kImr));
+  if ((raised & bank_.at(kEmr)) && on_event) on_event();
 }
 
 void Exti::write_pr(uint32_t, uint32_t written) {

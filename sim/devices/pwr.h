@@ -31,6 +31,11 @@ class Pwr : public Device {
   void clocks_changed() override { check_vos(); }
   void dump(RegisterDump& out) const override { bank_.dump(name(), out); }
 
+  // CR.DBP: the backup domain (RCC_BDCR, the RTC and its backup registers)
+  // takes writes.
+  bool backup_writable() const { return bank_.at(kCr) & kCrDbp; }
+  static constexpr uint32_t kCrDbp = 1u << 8;
+
   // Test hook for firmware failure paths: from now on the regulator never
   // settles, so VOSRDY does not set again (resets keep the fault). Reported
   // once, when VOSRDY would have set.

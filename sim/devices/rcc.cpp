@@ -30,9 +30,37 @@ constexpr uint32_t sws_of(uint32_t cfgr) { return (cfgr >> 2) & 3; }
 // CIR: ready flags 5:0 and CSSF 7, their enables at +8, their clears at +16.
 constexpr uint32_t kCssf = 1u << 7, kCssc = 1u << 23;
 // BDCR
-constexpr uint32_t kLseByp = 1u << 2, kBdrst = 1u << 16;
+constexpr uint32_t kLseOn = 1u << 0, kLseByp = 1u << 2, kRtcselShift = 8,
+                   kRtcselMask = 3u << kRtcselShift, kRtcen = 1u << 15, kBdrst = Rcc::kBdcrBdrst;
+enum RtcSel : uint32_t { kRtcNone = 0, kRtcLse = 1, kRtcLsi = 2, kRtcHse = 3 };
+// CFGR.RTCPRE: HSE divided by 2..31 for the RTC (0 and 1: no clock).
+constexpr uint32_t kRtcpreShift = 16, kRtcpreMask = 0x1Fu << kRtcpreShift;
 // CSR
-constexpr uint32_t kRmvf = 1u << 24, kResetFlags = 0xFE000000u;
+constexpr uint32_t kLsiOn = 1u << 0;
+constexpr uint32_t kRmvf = 1u << 24, kBorrstf = 1u << 25, kPinrstf = 1u << 26, kPorrstf = 1u << 27,
+                   kSftrstf = 1u << 28, kIwdgrstf = 1u << 29, kWwdgrstf = 1u << 30,
+                   kLpwrrstf = 1u << 31;
+constexpr uint32_t kResetFlags =
+    kBorrstf | kPinrstf | kPorrstf | kSftrstf | kIwdgrstf | kWwdgrstf | kLpwrrstf;
+// The flags each cause sets. The reset circuit drives NRST low for every
+// internal cause, so PINRSTF comes with all of them.
+uint32_t flags_of(ResetCause cause) {
+  switch (cause) {
+    case ResetCause::kPowerOn:
+      return kBorrstf | kPorrstf | kPinrstf;
+    case ResetCause::kPin:
+      return kPinrstf;
+    case ResetCause::kSoftware:
+      return kSftrstf | kPinrstf;
+    case ResetCause::kIwdg:
+      return kIwdgrstf | kPinrstf;
+    case ResetCause::kWwdg:
+      return kWwdgrstf | kPinrstf;
+    case ResetCause::kLowPower:
+      return kLpwrrstf | kPinrstf;
+  }
+  return 0;
+}
 // DCKCFGR
 constexpr uint32_t kTimpre = 1u << 24;
 
@@ -55,6 +83,24 @@ bool same_tree(const ClockTree& a, const ClockTree& b) {
          a.apb2_timer_hz == b.apb2_timer_hz;
 }
 }  // namespace
+
+const char* reset_cause_name(ResetCause cause) {
+  switch (cause) {
+    case ResetCause::kPowerOn:
+      return "power-on";
+    case ResetCause::kPin:
+      return "pin";
+    case ResetCause::kSoftware:
+      return "software";
+    case ResetCause::kIwdg:
+      return "iwdg";
+    case ResetCause::kWwdg:
+      return "wwdg";
+    case ResetCause::kLowPower:
+      return "low-power";
+  }
+  return "?";
+}
 
 std::string mhz_text(uint64_t hz) {
   std::string s = std::to_string(hz / 1000000);
@@ -83,13 +129,13 @@ const Rcc::Table& Rcc::table() {
       {"PLLCFGR", kPllcfgr, 0x24003010, 0x0F437FFF, 0, nullptr, &Rcc::write_pllcfgr, false},
       {"CFGR", kCfgr, 0, ~kSwsMask & ~(3u << 8), 0, nullptr, nullptr, false},
       {"CIR", kCir, 0, 0x00003F00, 0, nullptr, &Rcc::write_cir, false},
-      {"AHB1RSTR", kAhb1rstr, 0, kAhb1Bits, 0, nullptr, nullptr, false},
-      {"AHB2RSTR", kAhb2rstr, 0, kAhb2Bits, 0, nullptr, nullptr, false},
-      {"APB1RSTR", kApb1rstr, 0, kApb1Bits, 0, nullptr, nullptr, false},
-      {"APB2RSTR", kApb2rstr, 0, kApb2Bits, 0, nullptr, nullptr, false},
+      {"AHB1RSTR", kAhb1rstr, 0, kAhb1Bits, 0, nullptr, &Rcc::write_rstr<kAhb1rstr>, false},
+      {"AHB2RSTR", kAhb2rstr, 0, kAhb2Bits, 0, nullptr, &Rcc::write_rstr<kAhb2rstr>, false},
+      {"APB1RSTR", kApb1rstr, 0, kApb1Bits, 0, nullptr, &Rcc::write_rstr<kApb1rstr>, false},
+      {"APB2RSTR", kApb2rstr, 0, kApb2Bits, 0, nullptr, &Rcc::write_rstr<kApb2rstr>, false},
       {"AHB1ENR", kAhb1enr, 0, kAhb1Bits, 0, nullptr, nullptr, false},
       {"AHB2ENR", kAhb2enr, 0, kAhb2Bits, 0, nullptr, nullptr, false},
-      {"APB1ENR", kApb1enr, 0, kApb1Bits, 0, nullptr, nullptr, false},
+      {"APB1ENR", kApb1enr, 0, kApb1Bits, 0, nullptr, &Rcc::write_apb1enr, false},
       {"APB2ENR", kApb2enr, 0, kApb2Bits, 0, nullptr, nullptr, false},
       {"AHB1LPENR", kAhb1lpenr, kAhb1LpBits, kAhb1LpBits, 0, nullptr, nullptr, false},
       {"AHB2LPENR", kAhb2lpenr, kAhb2Bits, kAhb2Bits, 0, nullptr, nullptr, false},
@@ -97,7 +143,8 @@ const Rcc::Table& Rcc::table() {
       {"APB2LPENR", kApb2lpenr, kApb2Bits, kApb2Bits, 0, nullptr, nullptr, false},
       // LSEON, LSEBYP, LSEMOD, RTCSEL, RTCEN, BDRST
       {"BDCR", kBdcr, 0, 0x0001830D, 0, nullptr, &Rcc::write_bdcr, false},
-      {"CSR", kCsr, 0x0E000000, 0x00000001, 0, nullptr, &Rcc::write_csr, false},
+      // Reset flags: see reset().
+      {"CSR", kCsr, 0, kLsiOn, 0, nullptr, &Rcc::write_csr, false},
       {"SSCGR", kSscgr, 0, 0xCFFFFFFF, 0, nullptr, nullptr, false},
       {"PLLI2SCFGR", kPlli2scfgr, 0x24003000, 0x70007FFF, 0, nullptr, nullptr, false},
       {"DCKCFGR", kDckcfgr, 0, kTimpre, 0, nullptr, nullptr, false},
@@ -112,13 +159,30 @@ Rcc::Rcc(Soc& soc) : Device(soc, "RCC"), bank_(*this, table()) {
 
 void Rcc::reset() {
   const uint64_t now = soc_.now_ps();
+  const bool power_on = cause_ == ResetCause::kPowerOn || !powered_;
+  const uint32_t flags = power_on ? 0 : bank_.at(kCsr) & kResetFlags;
+  const uint32_t bdcr = bank_.at(kBdcr);
+  const uint64_t lse_on_since = on_since_[kLse], lse_ready_at = ready_at_[kLse];
+  const uint64_t lse_ready_since = ready_since_[kLse];
   bank_.reset();
+  powered_ = true;
+  lsi_forced_ = false;
+  bank_.at(kCsr) = flags | flags_of(power_on ? ResetCause::kPowerOn : cause_);
+  cause_ = ResetCause::kPowerOn;
   ready_at_.fill(kNever);
   on_since_.fill(now);
   ready_since_.fill(now);
   pll_cfg_ = bank_.at(kPllcfgr);
   reported_.clear();
+  if (!power_on) {
+    // The backup domain keeps its register and the LSE goes on running.
+    bank_.at(kBdcr) = bdcr;
+    on_since_[kLse] = lse_on_since;
+    ready_at_[kLse] = lse_ready_at;
+    ready_since_[kLse] = lse_ready_since;
+  }
   if (faults_) settle(now);  // injected faults act on the reset state
+  check_rtc_clock();
   const ClockTree fresh = compute_tree();
   if (!same_tree(fresh, tree_)) {
     tree_ = fresh;
@@ -136,12 +200,75 @@ uint32_t Rcc::read(uint32_t offset, unsigned size) {
 }
 
 void Rcc::write(uint32_t offset, uint32_t value, unsigned size) {
+  if (offset / 4 == kBdcr / 4 && backup_writable && !backup_writable()) {
+    report_once("rcc: BDCR written while PWR_CR.DBP is 0; the backup domain ignores the write");
+    return;
+  }
   const uint64_t now = soc_.now_ps();
   const uint64_t next_before = next_event_ps();
   settle(now);  // whatever was due happens before this write
   bank_.write(offset, value, size);
   settle(now);
   if (next_event_ps() != next_before) soc_.reschedule();
+}
+
+bool Rcc::in_reset(Bus bus, unsigned bit) const {
+  static constexpr uint32_t kRstr[] = {kAhb1rstr, kAhb2rstr, kApb1rstr, kApb2rstr};
+  return (bank_.at(kRstr[static_cast<int>(bus)]) >> bit) & 1;
+}
+
+template <uint32_t kReg>
+void Rcc::write_rstr(uint32_t before, uint32_t) {
+  const Bus bus = kReg == kAhb1rstr   ? Bus::kAhb1
+                  : kReg == kAhb2rstr ? Bus::kAhb2
+                  : kReg == kApb1rstr ? Bus::kApb1
+                                      : Bus::kApb2;
+  const uint32_t raised = bank_.at(kReg) & ~before;
+  for (unsigned bit = 0; bit < 32; ++bit)
+    if (((raised >> bit) & 1) && on_peripheral_reset) on_peripheral_reset(bus, bit);
+}
+
+void Rcc::write_apb1enr(uint32_t before, uint32_t) {
+  if (bank_.at(kApb1enr) != before && on_apb1_gates_changed) on_apb1_gates_changed();
+}
+
+uint32_t Rcc::rtc_clock_hz() const {
+  const uint32_t bdcr = bank_.at(kBdcr);
+  if (!(bdcr & kRtcen)) return 0;
+  switch ((bdcr & kRtcselMask) >> kRtcselShift) {
+    case kRtcLse:
+      return ready(kLse) ? kLseHz : 0;
+    case kRtcLsi:
+      return ready(kLsi) ? kLsiHz : 0;
+    case kRtcHse: {
+      const uint32_t pre = (bank_.at(kCfgr) & kRtcpreMask) >> kRtcpreShift;
+      return ready(kHse) && pre >= 2 ? kHseHz / pre : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+void Rcc::check_rtc_clock() {
+  const uint32_t hz = rtc_clock_hz();
+  if (hz == rtc_clock_hz_) return;
+  rtc_clock_hz_ = hz;
+  if (on_rtc_clock_changed) on_rtc_clock_changed();
+}
+
+void Rcc::force_lsi_on() {
+  lsi_forced_ = true;
+  const uint32_t before = bank_.at(kCsr);
+  bank_.at(kCsr) |= kLsiOn;
+  note_switch_on(kCsr, before);
+  const uint64_t next_before = next_event_ps();
+  settle(soc_.now_ps());
+  if (next_event_ps() != next_before) soc_.reschedule();
+}
+
+uint64_t Rcc::lsi_ready_at() const {
+  if (ready(kLsi)) return ready_since_[kLsi];
+  return ready_at_[kLsi];
 }
 
 uint64_t Rcc::next_event_ps() const {
@@ -198,13 +325,23 @@ void Rcc::write_cir(uint32_t, uint32_t written) {
 
 void Rcc::write_bdcr(uint32_t before, uint32_t) {
   uint32_t& bdcr = bank_.at(kBdcr);
-  // A backup domain reset clears everything but the BDRST bit itself.
-  if (bdcr & kBdrst) bdcr = kBdrst;
+  // LSEBYP changes only while the LSE is off; RTCSEL is set once, until a
+  // backup domain reset.
+  if (before & kLseOn) bdcr = (bdcr & ~kLseByp) | (before & kLseByp);
+  if (before & kRtcselMask) bdcr = (bdcr & ~kRtcselMask) | (before & kRtcselMask);
+  // A backup domain reset clears everything but the BDRST bit itself, and
+  // the RTC with it.
+  if (bdcr & kBdrst) {
+    bdcr = kBdrst;
+    if (!(before & kBdrst) && on_backup_reset) on_backup_reset();
+  }
   note_switch_on(kBdcr, before);
 }
 
 void Rcc::write_csr(uint32_t before, uint32_t written) {
-  if (written & kRmvf) bank_.at(kCsr) &= ~kResetFlags;
+  uint32_t& csr = bank_.at(kCsr);
+  if (written & kRmvf) csr &= ~kResetFlags;
+  if (lsi_forced_) csr |= kLsiOn;  // the running IWDG keeps the LSI on
   note_switch_on(kCsr, before);
 }
 
@@ -228,6 +365,7 @@ void Rcc::settle(uint64_t now) {
     tree_ = fresh;
     soc_.set_clocks(tree_);
   }
+  check_rtc_clock();
 }
 
 bool Rcc::step_osc(Osc o, uint64_t now) {

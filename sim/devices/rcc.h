@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -24,6 +25,15 @@ constexpr uint64_t kPllLockPs = 100 * kPsPerUs;
 constexpr uint64_t kPllI2sLockPs = 100 * kPsPerUs;
 constexpr uint64_t kLsiStartupPs = 40 * kPsPerUs;
 constexpr uint64_t kLseStartupPs = 2 * kPsPerS;  // 32.768 kHz crystal
+// The low-speed oscillators: the internal RC (17-47 kHz, 32 kHz typical)
+// and the NUCLEO's crystal X2.
+constexpr uint32_t kLsiHz = 32000;
+constexpr uint32_t kLseHz = 32768;
+
+// What reset the chip, as RCC_CSR records it.
+enum class ResetCause { kPowerOn, kPin, kSoftware, kIwdg, kWwdg, kLowPower };
+// "power-on", "pin", "software", "iwdg", "wwdg", "low-power".
+const char* reset_cause_name(ResetCause cause);
 
 // Factory HSI calibration, read-only in CR.HSICAL.
 constexpr uint32_t kHsiCal = 0x5C;
@@ -56,7 +66,11 @@ class Rcc : public Device {
 
   explicit Rcc(Soc& soc);
 
+  // The reset of the cause given to set_reset_cause(): a power-on reset
+  // clears everything; any other keeps the reset flags of CSR and the
+  // backup domain's BDCR, and adds the flags of the cause.
   void reset() override;
+  void set_reset_cause(ResetCause cause) { cause_ = cause; }
   uint32_t read(uint32_t offset, unsigned size) override;
   void write(uint32_t offset, uint32_t value, unsigned size) override;
   uint64_t next_event_ps() const override;
@@ -71,6 +85,33 @@ class Rcc : public Device {
   // Reported once, when it first changes what the firmware sees.
   void inject_fault(RccFault fault);
 
+  // Whether the peripheral at this bit of the bus's RSTR is held in reset.
+  bool in_reset(Bus bus, unsigned bit) const;
+  // A reset bit went from 0 to 1: the board resets the peripherals of that
+  // bus and bit.
+  std::function<void(Bus bus, unsigned bit)> on_peripheral_reset;
+  // PWR_CR.DBP: BDCR (and the RTC) take writes only while it is set.
+  std::function<bool()> backup_writable;
+  // BDCR.BDRST set: the board resets the rest of the backup domain (RTC).
+  std::function<void()> on_backup_reset;
+  // An APB1 clock enable bit changed (the WWDG counts only while clocked).
+  std::function<void()> on_apb1_gates_changed;
+  // RTCCLK changed (source, enable, oscillator ready).
+  std::function<void()> on_rtc_clock_changed;
+  // BDCR.BDRST holds the backup domain in reset.
+  static constexpr uint32_t kBdcrBdrst = 1u << 16;
+  bool backup_in_reset() const { return bank_.at(kBdcr) & kBdcrBdrst; }
+  // RTCCLK in Hz: 0 while RTCEN is clear, no source is selected or the
+  // source is not running.
+  uint32_t rtc_clock_hz() const;
+  // The LSI runs (CSR.LSION, or forced on by the IWDG).
+  bool lsi_ready() const { return ready(kLsi); }
+  // The IWDG forces the LSI on once started; LSIRDY follows after its
+  // start-up time.
+  void force_lsi_on();
+  // When the LSI became ready (kNever while it is not).
+  uint64_t lsi_ready_at() const;
+
  private:
   enum Osc { kHsi, kHse, kPll, kPllI2s, kLsi, kLse, kOscCount };
   struct OscBits {
@@ -83,6 +124,9 @@ class Rcc : public Device {
   void write_pllcfgr(uint32_t before, uint32_t written);
   void write_cir(uint32_t before, uint32_t written);
   void write_bdcr(uint32_t before, uint32_t written);
+  template <uint32_t kReg>
+  void write_rstr(uint32_t before, uint32_t written);
+  void write_apb1enr(uint32_t before, uint32_t written);
   void write_csr(uint32_t before, uint32_t written);
 
   // Brings oscillators, the clock switch and the clock tree up to now.
@@ -116,6 +160,11 @@ class Rcc : public Device {
   std::array<uint64_t, kOscCount> ready_since_{};
   uint32_t pll_cfg_ = 0;
   std::set<std::string> reported_;
+  uint32_t rtc_clock_hz_ = 0;  // as last announced
+  void check_rtc_clock();
+  ResetCause cause_ = ResetCause::kPowerOn;
+  bool powered_ = false;                   // a power-on reset has happened
+  bool lsi_forced_ = false;                // the IWDG runs: LSION stays set
   uint32_t faults_ = 0;                    // bit per RccFault
   std::set<std::string> faults_reported_;  // kept across resets, as the faults are
 };
@@ -129,11 +178,12 @@ struct ClockGate {
 };
 constexpr ClockGate kClockGates[] = {
     {"GPIOA", Rcc::Bus::kAhb1, 0},   {"GPIOB", Rcc::Bus::kAhb1, 1},
-    {"GPIOC", Rcc::Bus::kAhb1, 2},   {"GPIOH", Rcc::Bus::kAhb1, 7},
-    {"TIM5", Rcc::Bus::kApb1, 3},    {"USART2", Rcc::Bus::kApb1, 17},
-    {"I2C1", Rcc::Bus::kApb1, 21},   {"PWR", Rcc::Bus::kApb1, 28},
-    {"USART1", Rcc::Bus::kApb2, 4},  {"USART6", Rcc::Bus::kApb2, 5},
-    {"SYSCFG", Rcc::Bus::kApb2, 14},
+    {"GPIOC", Rcc::Bus::kAhb1, 2},   {"GPIOD", Rcc::Bus::kAhb1, 3},
+    {"GPIOE", Rcc::Bus::kAhb1, 4},   {"GPIOH", Rcc::Bus::kAhb1, 7},
+    {"WWDG", Rcc::Bus::kApb1, 11},   {"TIM5", Rcc::Bus::kApb1, 3},
+    {"USART2", Rcc::Bus::kApb1, 17}, {"I2C1", Rcc::Bus::kApb1, 21},
+    {"PWR", Rcc::Bus::kApb1, 28},    {"USART1", Rcc::Bus::kApb2, 4},
+    {"USART6", Rcc::Bus::kApb2, 5},  {"SYSCFG", Rcc::Bus::kApb2, 14},
 };
 
 }  // namespace f411

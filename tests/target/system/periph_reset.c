@@ -1,0 +1,48 @@
+// Each peripheral of the table: clock on, a register written, then its RCC
+// reset bit set (a write while held is lost) and cleared again. The register
+// as read after the write, while held, and after the release.
+#include "sys.h"
+
+struct Case {
+  volatile uint32_t* rstr;
+  volatile uint32_t* enr;
+  uint32_t bit;
+  uint32_t reg;
+  uint32_t value;
+};
+
+#define AHB1 &S_RCC_AHB1RSTR, &S_RCC_AHB1ENR
+#define APB1 &S_RCC_APB1RSTR, &S_RCC_APB1ENR
+#define APB2 &S_RCC_APB2RSTR, &S_RCC_APB2ENR
+
+// Same order as the host test's table.
+static const struct Case cases[] = {
+    {AHB1, 0, 0x40020000u, 0xA8000005u},   // GPIOA MODER
+    {AHB1, 3, 0x40020C00u, 0x55555555u},   // GPIOD MODER
+    {AHB1, 4, 0x40021014u, 0x0000A5A5u},   // GPIOE ODR
+    {APB1, 3, 0x40000C2Cu, 0x00001234u},   // TIM5 ARR
+    {APB1, 11, 0x40002C04u, 0x00000140u},  // WWDG CFR
+    {APB1, 17, 0x40004408u, 0x0000016Du},  // USART2 BRR
+    {APB1, 21, 0x40005404u, 0x00000010u},  // I2C1 CR2
+    {APB2, 14, 0x40013808u, 0x00001234u},  // SYSCFG EXTICR1
+};
+#define CASES (sizeof cases / sizeof cases[0])
+
+volatile uint32_t written[CASES], held[CASES], released[CASES];
+
+int main(void) {
+  for (unsigned i = 0; i < CASES; ++i) {
+    const struct Case* c = &cases[i];
+    volatile uint32_t* reg = (volatile uint32_t*)c->reg;
+    *c->enr |= 1u << c->bit;
+    (void)*c->enr;
+    *reg = c->value;
+    written[i] = *reg;
+    *c->rstr |= 1u << c->bit;
+    *reg = c->value;
+    held[i] = *reg;
+    *c->rstr &= ~(1u << c->bit);
+    released[i] = *reg;
+  }
+  return 0;
+}
