@@ -391,7 +391,7 @@ struct Simulator::Impl final : Soc {
   Syscfg syscfg_;
   Exti exti_;
   I2c i2c1_;
-  Timer tim5_;
+  Timer tim1_, tim2_, tim3_, tim4_, tim5_, tim9_, tim10_, tim11_;
   NucleoBoard board_;
   Dwt dwt_;
   Itm itm_;

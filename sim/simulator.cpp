@@ -36,7 +36,14 @@ Simulator::Impl::Impl(const std::string& path)
       syscfg_(*this),
       exti_(*this, syscfg_),
       i2c1_(*this, "I2C1", 31, 32),
-      tim5_(*this, "TIM5", true, 50),
+      tim1_(*this, "TIM1"),
+      tim2_(*this, "TIM2"),
+      tim3_(*this, "TIM3"),
+      tim4_(*this, "TIM4"),
+      tim5_(*this, "TIM5"),
+      tim9_(*this, "TIM9"),
+      tim10_(*this, "TIM10"),
+      tim11_(*this, "TIM11"),
       board_(*this, gpioa_, gpioc_, usart2_),
       dwt_(*this),
       itm_(*this),
@@ -54,13 +61,28 @@ Simulator::Impl::Impl(const std::string& path)
 
   devices_ = {&nvic_,  &scb_,  &systick_, &rcc_,    &flash_if_, &pwr_,  &usart2_,
               &gpioa_, &gpiob_, &gpioc_,  &gpioh_,   &syscfg_,   &exti_, &i2c1_,
-              &tim5_,  &board_, &dwt_,    &itm_,     &dbgmcu_};
+              &tim5_,  &board_, &dwt_,    &itm_,     &dbgmcu_,
+              &tim1_,  &tim2_,  &tim3_,   &tim4_,    &tim9_,     &tim10_, &tim11_};
   // The devices that override next_event_ps(): the board looks for events
   // only among them.
-  timed_devices_ = {&systick_, &rcc_, &pwr_, &usart2_, &syscfg_, &tim5_, &board_};
+  timed_devices_ = {&systick_, &rcc_, &pwr_, &usart2_, &syscfg_, &tim5_, &board_,
+                    &tim1_,    &tim2_, &tim3_, &tim4_,   &tim9_,   &tim10_, &tim11_};
   // Pin levels reach EXTI through the line routing in SYSCFG.
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpioh_})
     g->on_input_change = [this, g](int pin, bool level) { exti_.input(g->port(), pin, level); };
+  // The timers' channels reach their pins through the alternate functions.
+  const std::vector<Timer*> timers = {&tim1_, &tim2_, &tim3_, &tim4_,
+                                      &tim5_, &tim9_, &tim10_, &tim11_};
+  Timer::connect_triggers(timers);
+  for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_}) {
+    for (Timer* t : timers) t->attach_port(*g);
+    g->on_alternate_input = [timers, g](int pin, int af, bool level) {
+      for (Timer* t : timers) t->pin_input(g->port(), pin, af, level);
+    };
+    g->on_config_change = [timers] {
+      for (Timer* t : timers) t->pins_reconfigured();
+    };
+  }
   for (const PeripheralWindow& pw : kPeripheralWindows) {
     Device* d = nullptr;
     for (Device* m : devices_)
