@@ -1059,7 +1059,11 @@ void Timer::trigger_event() {
 
 uint32_t Timer::read_cnt(uint32_t) { return count_at(soc_.now_ps()); }
 
-uint32_t Timer::read_sr(uint32_t stored) { return stored | lazy_flags(soc_.now_ps()); }
+uint32_t Timer::read_sr(uint32_t stored) {
+  const uint32_t flags = lazy_flags(soc_.now_ps());
+  bank_.at(kSr) |= flags;  // sticky from here
+  return stored | flags;
+}
 
 void Timer::write_cr1(uint32_t before, uint32_t) {
   uint32_t& cr1 = bank_.at(kCr1);
