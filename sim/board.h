@@ -39,6 +39,7 @@
 #include "devices/i2c.h"
 #include "devices/nucleo_board.h"
 #include "devices/nvic.h"
+#include "devices/pin_driver.h"
 #include "devices/pwr.h"
 #include "devices/rcc.h"
 #include "devices/scb.h"
@@ -393,6 +394,7 @@ struct Simulator::Impl final : Soc {
   I2c i2c1_;
   Timer tim1_, tim2_, tim3_, tim4_, tim5_, tim9_, tim10_, tim11_;
   NucleoBoard board_;
+  PinDriver pins_;
   Dwt dwt_;
   Itm itm_;
   Dbgmcu dbgmcu_;

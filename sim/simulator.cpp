@@ -45,6 +45,7 @@ Simulator::Impl::Impl(const std::string& path)
       tim10_(*this, "TIM10"),
       tim11_(*this, "TIM11"),
       board_(*this, gpioa_, gpioc_, usart2_),
+      pins_(*this, {&gpioa_, &gpiob_, &gpioc_, &gpioh_}),
       dwt_(*this),
       itm_(*this),
       dbgmcu_(*this) {
@@ -62,11 +63,13 @@ Simulator::Impl::Impl(const std::string& path)
   devices_ = {&nvic_,  &scb_,  &systick_, &rcc_,    &flash_if_, &pwr_,  &usart2_,
               &gpioa_, &gpiob_, &gpioc_,  &gpioh_,   &syscfg_,   &exti_, &i2c1_,
               &tim5_,  &board_, &dwt_,    &itm_,     &dbgmcu_,
-              &tim1_,  &tim2_,  &tim3_,   &tim4_,    &tim9_,     &tim10_, &tim11_};
+              &tim1_,  &tim2_,  &tim3_,   &tim4_,    &tim9_,     &tim10_, &tim11_,
+              &pins_};
   // The devices that override next_event_ps(): the board looks for events
   // only among them.
   timed_devices_ = {&systick_, &rcc_, &pwr_, &usart2_, &syscfg_, &tim5_, &board_,
-                    &tim1_,    &tim2_, &tim3_, &tim4_,   &tim9_,   &tim10_, &tim11_};
+                    &tim1_,    &tim2_, &tim3_, &tim4_,   &tim9_,   &tim10_, &tim11_,
+                    &pins_};
   // Pin levels reach EXTI through the line routing in SYSCFG.
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpioh_})
     g->on_input_change = [this, g](int pin, bool level) { exti_.input(g->port(), pin, level); };
@@ -233,6 +236,16 @@ void Simulator::press_button(uint64_t at_ps, uint64_t duration_ps) {
 }
 void Simulator::send_console(uint64_t at_ps, const std::string& bytes) {
   impl_->board_.send(at_ps, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+bool Simulator::drive_pin(const std::string& pin, uint64_t at_ps, bool level) {
+  if (pin.size() < 3 || pin.size() > 4 || pin[0] != 'P') return false;
+  int n = 0;
+  for (std::size_t i = 2; i < pin.size(); ++i) {
+    if (pin[i] < '0' || pin[i] > '9') return false;
+    n = 10 * n + (pin[i] - '0');
+  }
+  if (pin.size() == 4 && pin[2] == '0') return false;
+  return impl_->pins_.drive(pin[1], n, at_ps, level);
 }
 bool Simulator::led() const { return impl_->board_.led(); }
 std::vector<Simulator::LedEvent> Simulator::led_events() const {

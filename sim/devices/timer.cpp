@@ -257,10 +257,10 @@ const Timer::Table& Timer::table(Kind kind, bool is_32bit) {
         {"PSC", kPsc, 0, 0xFFFF, 0, nullptr, nullptr, false},  // preload
         {"ARR", kArr, width, width, 0, nullptr, &T::write_arr, false},
         {name(adv, "RCR"), kRcr, 0, 0xFF, 0, nullptr, nullptr, false},  // preload
-        {"CCR1", kCcr1, 0, width, 0, nullptr, &T::write_ccr<0>, false},
-        {name(slave, "CCR2"), kCcr2, 0, width, 0, nullptr, &T::write_ccr<1>, false},
-        {name(four, "CCR3"), kCcr3, 0, width, 0, nullptr, &T::write_ccr<2>, false},
-        {name(four, "CCR4"), kCcr4, 0, width, 0, nullptr, &T::write_ccr<3>, false},
+        {"CCR1", kCcr1, 0, width, 0, &T::read_ccr<0>, &T::write_ccr<0>, false},
+        {name(slave, "CCR2"), kCcr2, 0, width, 0, &T::read_ccr<1>, &T::write_ccr<1>, false},
+        {name(four, "CCR3"), kCcr3, 0, width, 0, &T::read_ccr<2>, &T::write_ccr<2>, false},
+        {name(four, "CCR4"), kCcr4, 0, width, 0, &T::read_ccr<3>, &T::write_ccr<3>, false},
         {name(adv, "BDTR"), kBdtr, 0, 0xFFFF, 0, nullptr, &T::write_bdtr, false},
         {name(four, "DCR"), kDcr, 0, 0x1F1F, 0, nullptr, &T::write_dcr, false},
         // Burst access: stores nothing itself.
@@ -1147,6 +1147,12 @@ void Timer::write_arr(uint32_t, uint32_t) {
   if (reg(kCr1) & kArpe) return;  // takes effect at the next update
   arr_active_ = reg(kArr);
   settle_direction();
+}
+
+template <int kChannel>
+uint32_t Timer::read_ccr(uint32_t stored) {
+  if (!is_output(kChannel)) bank_.at(kSr) &= ~kCcif(kChannel);  // the capture is taken
+  return stored;
 }
 
 template <int kChannel>

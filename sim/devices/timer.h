@@ -112,6 +112,8 @@ class Timer : public Device {
   void write_cnt(uint32_t before, uint32_t written);
   void write_arr(uint32_t before, uint32_t written);
   template <int kChannel>
+  uint32_t read_ccr(uint32_t stored);
+  template <int kChannel>
   void write_ccr(uint32_t before, uint32_t written);
   void write_bdtr(uint32_t before, uint32_t written);
   void write_dcr(uint32_t before, uint32_t written);

@@ -164,6 +164,14 @@ struct Chip {
 };
 
 uint32_t rd(Timer& t, uint32_t offset) { return t.read(offset, 4); }
+// A register as the state report shows it: a read without side effects.
+uint32_t shown(const Timer& t, const std::string& reg) {
+  f411::RegisterDump dump;
+  t.dump(dump);
+  for (const auto& [n, v] : dump)
+    if (n == std::string(t.name()) + "." + reg) return v;
+  throw std::invalid_argument(reg);
+}
 void wr(Timer& t, uint32_t offset, uint32_t v) { t.write(offset, v, 4); }
 void set_ccmr(Timer& t, int ch, uint32_t field) {
   const uint32_t r = ccmr_of(ch);
@@ -513,10 +521,14 @@ TEST(Timers, InputCaptureRecordsTheCountAtPinEdges) {
       chip.run_us(c.pin[i].first);
       chip.soc.run_to(chip.soc.now_ps() + kPsPerUs / 2);
       chip.a.set_external(0, c.pin[i].second);
-      EXPECT_EQ(rd(t, Timer::kCcr1), c.ccr1[i]) << "edge " << i;
-      EXPECT_EQ(rd(t, Timer::kCcr2), c.ccr2[i]) << "edge " << i;
+      EXPECT_EQ(shown(t, "CCR1"), c.ccr1[i]) << "edge " << i;
+      EXPECT_EQ(shown(t, "CCR2"), c.ccr2[i]) << "edge " << i;
     }
     EXPECT_EQ(rd(t, Timer::kSr), c.sr);
+    // Reading a capture clears its flag; over-capture stays until written 0.
+    rd(t, Timer::kCcr1);
+    rd(t, Timer::kCcr2);
+    EXPECT_EQ(rd(t, Timer::kSr), c.sr & ~(ccif(0) | ccif(1)));
   }
 }
 
@@ -534,7 +546,6 @@ TEST(Timers, CaptureInterruptAndDmaRequestComeWithTheEdge) {
   EXPECT_EQ(rd(t, Timer::kCcr2), 777u);
   EXPECT_EQ(chip.soc.pended, std::vector<int>{16 + 50});
   EXPECT_EQ(chip.dma, std::vector<std::string>{"TIM5_CH2"});
-  EXPECT_EQ(rd(t, Timer::kCcr2), 777u);
   wr(t, Timer::kCcr2, 5);  // read-only in input mode
   EXPECT_EQ(rd(t, Timer::kCcr2), 777u);
 }
@@ -758,6 +769,63 @@ TEST(TimerImages, Tim2GatedByTim3CountsOnlyInsideTheGate) {
   // TIM2 runs at the APB1 timer clock, 84 MHz: 84 ticks per us of gate.
   EXPECT_EQ(f411test::variable(*sim, "tim2_count"), periods * gate_us * 84u);
   EXPECT_EQ(f411test::reg(*sim, "TIM2.CNT"), periods * gate_us * 84u);
+}
+
+TEST(TimerImages, InputCaptureRecordsTheTimesOfEdgesDrivenOnPa0) {
+  // Rising edges at these times (pulses of 100 us); TIM2 ticks once per us.
+  const uint64_t rises_us[] = {2000, 3250, 5125, 5200};
+  auto sim = f411test::load("timers/timers_capture");
+  for (uint64_t us : rises_us) {
+    ASSERT_TRUE(sim->drive_pin("PA0", us * kPsPerUs, true));
+    ASSERT_TRUE(sim->drive_pin("PA0", us * kPsPerUs + 50 * kPsPerUs, false));
+  }
+  EXPECT_FALSE(sim->drive_pin("PA16", 0, true));
+  EXPECT_FALSE(sim->drive_pin("PD0", 0, true));  // no port D on the board
+  ASSERT_EQ(sim->run(f411test::until(10 * kPsPerMs)).reason, f411::StopReason::kTimeLimit);
+  ASSERT_EQ(f411test::variable(*sim, "captured"), 4u);
+  EXPECT_EQ(f411test::variable(*sim, "overcaptures"), 0u);
+  for (int i = 1; i < 4; ++i)
+    EXPECT_EQ(f411test::variable(*sim, "captures", i) - f411test::variable(*sim, "captures", 0),
+              rises_us[i] - rises_us[0])
+        << "capture " << i;
+  // The counter started during the clock setup, well before the first edge.
+  EXPECT_LE(f411test::variable(*sim, "captures", 0), rises_us[0]);
+  EXPECT_GE(f411test::variable(*sim, "captures", 0), rises_us[0] - 1000);
+}
+
+TEST(TimerImages, DriveOptionSchedulesPinLevelsFromTheCommandLine) {
+  const std::string dir = f411test::temp_dir();
+  const std::string state = dir + "/state.json";
+  const std::string img = f411test::image("timers/timers_capture");
+  const f411test::CommandResult ok = f411test::run_f411sim(
+      img + " --quiet --time 10ms --state " + state + " --read captured --read captures" +
+      " --drive PA0=2ms:1,2.05ms:0,3.25ms:1,3.3ms:0 --drive PA0=5.125ms:1,5.2ms:0,5.3ms:1");
+  ASSERT_EQ(ok.exit_code, 0) << ok.err;
+  const nlohmann::json j = f411test::read_state(state);
+  EXPECT_EQ(f411test::word(j.at("symbols").at("captured")), 4u);
+  // The last capture, 5.3 ms, against the first, 2 ms.
+  EXPECT_EQ(f411test::reg(j, "TIM2.CCR1") - f411test::word(j.at("symbols").at("captures")), 3300u);
+  EXPECT_EQ(f411test::reg(j, "TIM2.SR") & ccif(0), 0u) << "the last capture was read";
+  struct Bad {
+    const char* arg;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {"PA0", "--drive: malformed 'PA0'"},
+      {"PA0=1ms", "--drive: malformed 'PA0=1ms'"},
+      {"PA0=1ms:2", "--drive: malformed 'PA0=1ms:2'"},
+      {"PA0=soon:1", "--drive: malformed 'PA0=soon:1'"},
+      {"PA0=1ms:1,", "--drive: malformed 'PA0=1ms:1,'"},
+      {"PZ3=1ms:1", "--drive: no pin 'PZ3'"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.arg);
+    const f411test::CommandResult r =
+        f411test::run_f411sim(img + " --quiet --time 1ms --drive '" + b.arg + "'");
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line";
+  }
 }
 
 }  // namespace

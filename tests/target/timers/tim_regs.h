@@ -22,6 +22,9 @@
 #define RCC_APB1ENR_TIM3EN (1u << 1)
 
 #define TIM_SR_UIF (1u << 0)
+#define TIM_SR_CC1IF (1u << 1)
+#define TIM_SR_CC1OF (1u << 9)
+#define TIM_CCMR1_CC1S_TI1 (1u << 0)
 #define TIM_CR2_MMS_OC1REF (4u << 4)
 #define TIM_SMCR_SMS_GATED (5u << 0)
 #define TIM_SMCR_TS_ITR(n) ((uint32_t)(n) << 4)
