@@ -327,10 +327,12 @@ void Timer::reset() {
   psc_phase_ = 0;
   ccr_active_.fill(0);
   ref_.fill(false);
+  ti_.fill(false);
   ic_count_.fill(0);
   trgi_ = false;
   trgo_ = false;
   break_active_ = false;
+  bkin_.reset();
   active_.fill(false);
   dead_until_.fill(0);
   dmar_index_ = 0;
@@ -381,6 +383,7 @@ uint32_t Timer::timer_hz() const {
 }
 
 int64_t Timer::cycle_at(uint64_t t) const {
+  if (t < origin_ps_) return 0;
   const unsigned __int128 d = static_cast<unsigned __int128>(t - origin_ps_) * clock_hz_;
   return static_cast<int64_t>(d / kPsPerS);
 }
@@ -426,9 +429,15 @@ uint64_t Timer::ticks_to_value(uint32_t v) const {
   return v == 0 ? n : 0;
 }
 
+uint64_t Timer::ticks_since_anchor(uint64_t t) const {
+  const int64_t c = cycle_at(t);
+  // A time before the anchor (an event older than the last access): none.
+  return c > anchor_cycle_ ? static_cast<uint64_t>(c - anchor_cycle_) / divider() : 0;
+}
+
 uint32_t Timer::count_at(uint64_t t) const {
   if (!counting()) return anchor_count_;
-  uint64_t ticks = static_cast<uint64_t>(cycle_at(t) - anchor_cycle_) / divider();
+  uint64_t ticks = ticks_since_anchor(t);
   const uint64_t n = ticks_to_update();
   if (ticks < n) {
     const uint32_t step = static_cast<uint32_t>(ticks);
@@ -468,7 +477,7 @@ bool Timer::update_observable() const {
 
 uint32_t Timer::lazy_flags(uint64_t t) const {
   if (!counting()) return 0;
-  const uint64_t ticks = static_cast<uint64_t>(cycle_at(t) - anchor_cycle_) / divider();
+  const uint64_t ticks = ticks_since_anchor(t);
   if (!ticks) return 0;
   const uint64_t n = ticks_to_update();
   uint32_t flags = 0;
@@ -568,11 +577,11 @@ void Timer::rebase(uint64_t t) {
   run_until(t);
   const int64_t now = cycle_at(t);
   if (!counting()) {
-    if (!external_clock())
-      anchor_cycle_ = now;  // the prescaler starts from 0 when counting resumes
+    // The prescaler starts from 0 when counting resumes.
+    if (!external_clock()) anchor_cycle_ = std::max(anchor_cycle_, now);
     return;
   }
-  const uint64_t ticks = static_cast<uint64_t>(now - anchor_cycle_) / divider();
+  const uint64_t ticks = ticks_since_anchor(t);
   bank_.at(kSr) |= lazy_flags(t);
   anchor_count_ = count_at(t);
   anchor_cycle_ += static_cast<int64_t>(ticks * divider());
@@ -906,11 +915,13 @@ void Timer::pin_input(char port, int pin, int af, bool level) {
   for (const PinRoute& r : inst_.pins) {
     if (r.port != port || r.pin != pin) continue;
     if (r.signal == kSignalBkin) {
+      bkin_ = level;
+      const bool active = break_input_active();
+      if (active == break_active_) continue;
       const uint64_t next_before = next_event_ps();
       rebase(soc_.now_ps());
-      const uint32_t bdtr = reg(kBdtr);
-      break_active_ = (bdtr & kBke) && level == static_cast<bool>(bdtr & kBkp);
-      if (break_active_) break_event();
+      break_active_ = active;
+      if (active) break_event();
       settle(next_before);
       continue;
     }
@@ -1165,9 +1176,16 @@ void Timer::write_ccr(uint32_t before, uint32_t) {
   if (!(ccmr_field(kChannel) & kOcPe)) ccr_active_[kChannel] = reg(offset);
 }
 
+bool Timer::break_input_active() const {
+  const uint32_t bdtr = reg(kBdtr);
+  return bkin_ && (bdtr & kBke) && *bkin_ == static_cast<bool>(bdtr & kBkp);
+}
+
 void Timer::write_bdtr(uint32_t, uint32_t) {
-  uint32_t& bdtr = bank_.at(kBdtr);
-  if ((bdtr & kBke) && break_active_) bdtr &= ~kMoe;  // held off while the break is active
+  const bool active = break_input_active();
+  if (active && !break_active_) raise(kBif);
+  break_active_ = active;
+  if (active) bank_.at(kBdtr) &= ~kMoe;  // held off while the break is active
 }
 
 void Timer::write_dcr(uint32_t, uint32_t) { dmar_index_ = 0; }

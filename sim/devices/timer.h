@@ -138,6 +138,8 @@ class Timer : public Device {
   // next overflow or underflow (0: not before it).
   uint64_t ticks_to_value(uint32_t v) const;
   uint32_t count_at(uint64_t t) const;
+  // Whole counter ticks from the anchor to t.
+  uint64_t ticks_since_anchor(uint64_t t) const;
   // Whether the next overflow changes anything a program can see.
   bool update_observable() const;
   // Later overflows repeat the last one exactly (catch-up may skip them).
@@ -190,6 +192,7 @@ class Timer : public Device {
   uint64_t dead_time_ps() const;
   void run_dead_time(uint64_t now);
   void break_event();
+  bool break_input_active() const;
 
   // ---- triggers ----
   bool trgo_level() const;
@@ -251,6 +254,7 @@ class Timer : public Device {
   bool trgi_ = false;                  // the slave's trigger input level
   bool trgo_ = false;                  // the level last sent to the slaves
   bool break_active_ = false;          // the break input level is active
+  std::optional<bool> bkin_;           // BKIN's pin level, once routed
   // Pin outputs: their active level before polarity (CHx, CHxN) and what
   // the pins were last told.
   std::array<bool, 7> active_{};

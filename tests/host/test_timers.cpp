@@ -36,8 +36,8 @@ constexpr uint32_t kApb1TimerHz = 50 * kMHz, kApb2TimerHz = 100 * kMHz;
 constexpr uint32_t CEN = 1u << 0, UDIS = 1u << 1, OPM = 1u << 3, DIR = 1u << 4,
                    CMS_CENTRE1 = 1u << 5;
 // CR2
-constexpr uint32_t MMS_ENABLE = 1u << 4, MMS_UPDATE = 2u << 4, MMS_OC1REF = 4u << 4, OIS1 = 1u << 8,
-                   OIS1N = 1u << 9;
+constexpr uint32_t MMS_ENABLE = 1u << 4, MMS_UPDATE = 2u << 4, MMS_COMPARE = 3u << 4,
+                   MMS_OC1REF = 4u << 4, OIS1 = 1u << 8, OIS1N = 1u << 9;
 // SMCR: SMS and TS.
 constexpr uint32_t SMS_RESET = 4, SMS_GATED = 5, SMS_TRIGGER = 6, SMS_EXTERNAL = 7;
 constexpr uint32_t ts(uint32_t itr) { return itr << 4; }
@@ -657,6 +657,7 @@ TEST(Timers, Tim2FollowsTim3sTriggerOutput) {
       {"triggered by the update", MMS_UPDATE, SMS_TRIGGER | ts(2), 0, false, 1500, 1500 * 50, true},
       {"reset by each update", MMS_UPDATE, SMS_RESET | ts(2), 0, true, 2300, 300 * 50, true},
       {"clocked by updates", MMS_UPDATE, SMS_EXTERNAL | ts(2), 0, true, 5500, 1 + 5, true},
+      {"clocked by compare pulses", MMS_COMPARE, SMS_EXTERNAL | ts(2), 0, true, 2500, 3, true},
       {"clocked by updates, PSC 1", MMS_UPDATE, SMS_EXTERNAL | ts(2), 1, true, 5500, 3, true},
       {"triggered by the enable", MMS_ENABLE, SMS_TRIGGER | ts(2), 0, false, 1500, 1500 * 50, true},
       {"another ITR: no trigger", MMS_UPDATE, SMS_TRIGGER | ts(3), 0, false, 1500, 0, false},
@@ -679,6 +680,37 @@ TEST(Timers, Tim2FollowsTim3sTriggerOutput) {
     EXPECT_EQ(rd(slave, Timer::kCnt), c.count);
     EXPECT_EQ((rd(slave, Timer::kSr) & TIF) != 0, c.tif);
   }
+}
+
+TEST(Timers, TriggerFromTheTi1PinStartsTheCounter) {
+  Chip chip;
+  Timer& t = chip.tim("TIM2");
+  chip.route('A', 0, 1);  // TIM2_CH1: TI1
+  chip.a.set_external(0, false);
+  wr(t, Timer::kCcmr1, CC_IN_DIRECT);
+  wr(t, Timer::kCcer, ccp(0));                   // TI1FP1 active on falling edges
+  wr(t, Timer::kSmcr, SMS_TRIGGER | (5u << 4));  // TS: TI1FP1
+  wr(t, Timer::kPsc, Chip::psc_us(t));
+  wr(t, Timer::kEgr, UG);
+  chip.t0 = chip.soc.now_ps();
+  chip.run_us(100);
+  chip.a.set_external(0, true);
+  chip.run_us(200);
+  EXPECT_EQ(rd(t, Timer::kCr1) & CEN, 0u) << "a rising edge does not trigger";
+  chip.a.set_external(0, false);
+  chip.run_us(450);
+  EXPECT_EQ(rd(t, Timer::kCr1) & CEN, CEN);
+  EXPECT_EQ(rd(t, Timer::kCnt), 250u);
+}
+
+TEST(Timers, WhatIsNotSimulatedIsReportedOnce) {
+  Chip chip;
+  Timer& t = chip.tim("TIM3");
+  wr(t, Timer::kSmcr, 1);  // encoder mode 1
+  wr(t, Timer::kSmcr, 0);
+  wr(t, Timer::kSmcr, 3);  // encoder mode 3
+  ASSERT_EQ(chip.soc.reports.size(), 1u);
+  EXPECT_NE(chip.soc.reports[0].find("TIM3: encoder modes are not simulated"), std::string::npos);
 }
 
 TEST(Timers, Tim9CountsTim10sCompareOutput) {
