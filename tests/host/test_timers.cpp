@@ -404,6 +404,47 @@ TEST(Timers, OutputModesDriveTim2Ch1OnPa5AtTheMatchesExactly) {
   }
 }
 
+struct PinCase {
+  const char* timer;
+  int ch;
+  bool complementary;
+  char port;
+  int pin;
+  int af;
+};
+
+TEST(Timers, ChannelsReachTheirPinsInTheirAlternateFunction) {
+  const PinCase cases[] = {
+      {"TIM1", 0, false, 'A', 8, 1},  {"TIM1", 0, true, 'B', 13, 1},  {"TIM1", 2, true, 'B', 1, 1},
+      {"TIM1", 3, false, 'A', 11, 1}, {"TIM2", 0, false, 'A', 15, 1}, {"TIM2", 1, false, 'B', 3, 1},
+      {"TIM2", 2, false, 'B', 10, 1}, {"TIM3", 0, false, 'C', 6, 2},  {"TIM3", 3, false, 'B', 1, 2},
+      {"TIM4", 3, false, 'B', 9, 2},  {"TIM5", 2, false, 'A', 2, 2},  {"TIM9", 1, false, 'A', 3, 3},
+      {"TIM10", 0, false, 'B', 8, 3}, {"TIM11", 0, false, 'B', 9, 3},
+  };
+  for (const PinCase& c : cases) {
+    const std::string pin = std::string("P") + c.port + std::to_string(c.pin);
+    SCOPED_TRACE(std::string(c.timer) + " CH" + std::to_string(c.ch + 1) +
+                 (c.complementary ? "N on " : " on ") + pin);
+    Chip chip;
+    Timer& t = chip.tim(c.timer);
+    chip.route(c.port, c.pin, c.af);
+    set_ccmr(t, c.ch, oc_mode(kForceHigh));
+    wr(t, Timer::kCcer, c.complementary ? ccne(c.ch) : cce(c.ch));
+    if (std::string(c.timer) == "TIM1") {
+      EXPECT_TRUE(chip.edges.empty()) << "MOE 0";
+      wr(t, Timer::kBdtr, MOE);
+    }
+    EXPECT_EQ(chip.edges, (std::vector<Edge>{{chip.soc.now_ps(), pin, true}}));
+    // In another alternate function the pin no longer follows the channel.
+    chip.route(c.port, c.pin, c.af == 1 ? 2 : 1);
+    const bool level = chip.port(c.port).level(c.pin);
+    set_ccmr(t, c.ch, oc_mode(kForceLow));
+    EXPECT_EQ(chip.port(c.port).level(c.pin), level);
+    chip.route(c.port, c.pin, c.af);
+    EXPECT_FALSE(chip.port(c.port).level(c.pin)) << "back: the channel's low level";
+  }
+}
+
 TEST(Timers, DisabledOutputOrOtherAlternateFunctionLeavesThePinAlone) {
   Chip chip;
   Timer& t = chip.tim("TIM2");
