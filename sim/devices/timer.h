@@ -27,6 +27,8 @@
 // ETRF trigger), the TRC capture input, preloaded CCxE/CCxNE/OCxM (CCPC).
 // The prescaler phase restarts when the counter starts (CEN set, gate
 // open). A clock change re-anchors the counter, keeping the phase.
+// While the debugger holds the core simulated time stops, so every timer is
+// frozen then, whatever DBGMCU's freeze bits say.
 #pragma once
 
 #include <array>

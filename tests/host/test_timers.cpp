@@ -347,6 +347,8 @@ struct OutputCase {
   uint32_t ccer;                                 // besides CC1E
   bool start_high;                               // REF forced high before the mode is selected
   std::vector<std::pair<uint64_t, bool>> edges;  // PA5 in us from t0
+  uint32_t cr1 = 0;
+  uint32_t arr = 999;
 };
 
 TEST(Timers, OutputModesDriveTim2Ch1OnPa5AtTheMatchesExactly) {
@@ -368,6 +370,22 @@ TEST(Timers, OutputModesDriveTim2Ch1OnPa5AtTheMatchesExactly) {
        0,
        false,
        {{250, true}, {1000, false}, {1250, true}, {2000, false}, {2250, true}}},
+      // Down from ARR: active while CNT <= CCR1.
+      {"PWM 1 counting down",
+       kPwm1,
+       0,
+       false,
+       {{749, true}, {1000, false}, {1749, true}, {2000, false}},
+       DIR},
+      // Up to ARR 1000 and back: active below CCR1 on the way up, at or
+      // below it on the way down.
+      {"PWM 1 centre-aligned",
+       kPwm1,
+       0,
+       false,
+       {{0, true}, {250, false}, {1750, true}, {2250, false}},
+       CMS_CENTRE1,
+       1000},
       {"PWM 1 active low",
        kPwm1,
        ccp(0),
@@ -382,13 +400,14 @@ TEST(Timers, OutputModesDriveTim2Ch1OnPa5AtTheMatchesExactly) {
     wr(t, Timer::kCcr1, 250);
     if (c.start_high) set_ccmr(t, 0, oc_mode(kForceHigh));
     wr(t, Timer::kPsc, Chip::psc_us(t));
-    wr(t, Timer::kArr, 999);
+    wr(t, Timer::kArr, c.arr);
+    wr(t, Timer::kCr1, c.cr1);
     wr(t, Timer::kEgr, UG);
     wr(t, Timer::kCcer, cce(0) | c.ccer);  // the pin follows from here
     chip.edges.clear();
     chip.t0 = chip.soc.now_ps();
     set_ccmr(t, 0, oc_mode(c.mode));
-    wr(t, Timer::kCr1, CEN);
+    wr(t, Timer::kCr1, c.cr1 | CEN);
     chip.run_us(2500);
     std::vector<Edge> expected;
     const bool initial = c.start_high != static_cast<bool>(c.ccer & ccp(0));
