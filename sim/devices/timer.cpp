@@ -815,16 +815,21 @@ bool Timer::routed(int signal) const {
 }
 
 uint64_t Timer::dead_time_ps() const {
+  // DTG[7:5] picks the step and the offset; the low bits count steps of tDTS.
+  struct Range {
+    uint32_t prefix_mask, prefix;
+    uint32_t count_mask, offset, step;
+  };
+  static constexpr Range kRanges[] = {
+      {0x80, 0x00, 0x7F, 0, 1},    // 0xxxxxxx: DTG x tDTS
+      {0xC0, 0x80, 0x3F, 64, 2},   // 10xxxxxx: (64 + x) x 2 tDTS
+      {0xE0, 0xC0, 0x1F, 32, 8},   // 110xxxxx: (32 + x) x 8 tDTS
+      {0xE0, 0xE0, 0x1F, 32, 16},  // 111xxxxx: (32 + x) x 16 tDTS
+  };
   const uint32_t dtg = reg(kBdtr) & kDtgMask;
-  uint64_t n;
-  if ((dtg & 0x80) == 0)
-    n = dtg;
-  else if ((dtg & 0xC0) == 0x80)
-    n = (64 + (dtg & 0x3F)) * 2;
-  else if ((dtg & 0xE0) == 0xC0)
-    n = (32 + (dtg & 0x1F)) * 8;
-  else
-    n = (32 + (dtg & 0x1F)) * 16;
+  uint64_t n = 0;
+  for (const Range& r : kRanges)
+    if ((dtg & r.prefix_mask) == r.prefix) n = uint64_t{r.offset + (dtg & r.count_mask)} * r.step;
   const unsigned ckd = (reg(kCr1) >> kCkdShift) & 3;
   const uint64_t cycles = n << std::min(ckd, 2u);  // tDTS: 1, 2 or 4 timer clock cycles
   return (cycles * kPsPerS + clock_hz_ - 1) / clock_hz_;

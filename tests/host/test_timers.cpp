@@ -637,6 +637,38 @@ TEST(Timers, Tim1DeadTimeDelaysEachRisingEdgeOfTheComplementaryPair) {
   EXPECT_EQ(chip.edges, expected);
 }
 
+TEST(Timers, Tim1DeadTimeFollowsTheDtgEncodingAndCkd) {
+  struct Case {
+    uint32_t dtg, ckd;
+    uint64_t dead_ns;  // at 100 MHz
+  };
+  const Case cases[] = {
+      {0x01, 0, 10},                       // 1 tDTS
+      {0x7F, 0, 1270},                     // 127 tDTS
+      {0x80 | 10, 0, (64 + 10) * 2 * 10},  // 10xxxxxx
+      {0xC0 | 5, 0, (32 + 5) * 8 * 10},    // 110xxxxx
+      {0xE0 | 1, 0, (32 + 1) * 16 * 10},   // 111xxxxx
+      {0x7F, 1, 2540},                     // CKD 01: tDTS is 2 clock cycles
+      {0x7F, 2, 5080},                     // CKD 10: 4
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("DTG " + std::to_string(c.dtg) + " CKD " + std::to_string(c.ckd));
+    Chip chip;
+    Timer& t = chip.tim("TIM1");
+    chip.route('A', 8, 1);
+    chip.route('A', 7, 1);
+    wr(t, Timer::kCcr1, 250);
+    set_ccmr(t, 0, oc_mode(kPwm1));
+    wr(t, Timer::kCcer, cce(0) | ccne(0));
+    wr(t, Timer::kBdtr, c.dtg | MOE);
+    chip.start(t, Chip::psc_us(t), 999, c.ckd << 8);
+    chip.run_us(300);
+    const std::vector<Edge> n = chip.edges_of("PA7");
+    ASSERT_FALSE(n.empty());
+    EXPECT_EQ(n.back(), (Edge{chip.at_us(250) + c.dead_ns * 1000, "PA7", true}));
+  }
+}
+
 TEST(Timers, Tim1BreakClearsMoeAndIdleStatesApply) {
   struct Case {
     const char* name;
