@@ -18,8 +18,8 @@ constexpr unsigned kMmsReset = 0, kMmsEnable = 1, kMmsUpdate = 2, kMmsComparePul
 // SMCR
 constexpr uint32_t kSmsMask = 7u << 0, kTsShift = 4, kEce = 1u << 14;
 // Slave modes.
-constexpr unsigned kSmsOff = 0, kSmsEncoder3 = 3, kSmsReset = 4, kSmsGated = 5, kSmsTrigger = 6,
-                   kSmsExternal = 7;
+constexpr unsigned kSmsOff = 0, kSmsEncoder1 = 1, kSmsEncoder2 = 2, kSmsEncoder3 = 3, kSmsReset = 4,
+                   kSmsGated = 5, kSmsTrigger = 6, kSmsExternal = 7;
 // Trigger selections beyond ITR0-ITR3.
 constexpr unsigned kTsTi1Edge = 4, kTsTi1 = 5, kTsTi2 = 6, kTsEtr = 7;
 // SR flags (rc_w0) and the DIER interrupt enables and EGR bits in the same
@@ -401,8 +401,13 @@ unsigned Timer::master_mode() const { return (reg(kCr2) >> kMmsShift) & 7; }
 
 bool Timer::external_clock() const { return slave_mode() == kSmsExternal; }
 
+bool Timer::encoder() const {
+  const unsigned sms = slave_mode();
+  return sms >= kSmsEncoder1 && sms <= kSmsEncoder3;
+}
+
 bool Timer::counting() const {
-  if (!(reg(kCr1) & kCen) || arr_active_ == 0 || external_clock()) return false;
+  if (!(reg(kCr1) & kCen) || arr_active_ == 0 || external_clock() || encoder()) return false;
   return slave_mode() != kSmsGated || trgi_;
 }
 
@@ -578,7 +583,7 @@ void Timer::rebase(uint64_t t) {
   const int64_t now = cycle_at(t);
   if (!counting()) {
     // The prescaler starts from 0 when counting resumes.
-    if (!external_clock()) anchor_cycle_ = std::max(anchor_cycle_, now);
+    if (!external_clock() && !encoder()) anchor_cycle_ = std::max(anchor_cycle_, now);
     return;
   }
   const uint64_t ticks = ticks_since_anchor(t);
@@ -789,6 +794,10 @@ void Timer::ti_edge(int ti, bool rising) {
       ic_count_[ch] = 0;
       capture(ch);
     }
+  }
+  if (encoder()) {
+    encoder_edge(ti);
+    return;
   }
   if (slave_mode() == kSmsOff) return;
   const unsigned ts = trigger_select();
@@ -1061,8 +1070,24 @@ void Timer::trigger(bool level) {
       }
       break;
     default:
-      break;  // encoder modes: reported when selected
+      break;  // encoder modes count TI1 and TI2 edges (encoder_edge())
   }
+}
+
+void Timer::encoder_edge(int ti) {
+  // Mode 1 counts TI2's edges, mode 2 TI1's, mode 3 both.
+  const unsigned sms = slave_mode();
+  const bool counts = sms == kSmsEncoder3 || (ti == 0 ? sms == kSmsEncoder2 : sms == kSmsEncoder1);
+  if (ti > 1 || !counts || !(reg(kCr1) & kCen) || arr_active_ == 0) return;
+  const uint32_t ccer = reg(kCcer);
+  const bool level = ti_[ti] != static_cast<bool>(ccer & kCcp(ti));  // TIxFPx after the edge
+  const bool other = ti_[ti ^ 1] != static_cast<bool>(ccer & kCcp(ti ^ 1));
+  // TI1 leads TI2 counting up: TI1 rises while TI2 is low, TI2 rises while TI1 is high.
+  const bool up = ti == 0 ? level != other : level == other;
+  down_ = !up;
+  uint32_t& cr1 = bank_.at(kCr1);
+  cr1 = down_ ? cr1 | kDir : cr1 & ~kDir;
+  step(1, cycle_at(event_ps()));
 }
 
 void Timer::trigger_event() {
@@ -1083,7 +1108,7 @@ uint32_t Timer::read_sr(uint32_t stored) {
 
 void Timer::write_cr1(uint32_t before, uint32_t) {
   uint32_t& cr1 = bank_.at(kCr1);
-  if (centre_aligned()) {
+  if (centre_aligned() || encoder()) {
     cr1 = (cr1 & ~kDir) | (before & kDir);  // read-only: follows the counter
     settle_direction();
   } else {
@@ -1100,8 +1125,6 @@ void Timer::write_cr2(uint32_t, uint32_t) {
 void Timer::write_smcr(uint32_t, uint32_t) {
   const uint32_t smcr = reg(kSmcr);
   const unsigned sms = smcr & kSmsMask, ts = trigger_select();
-  if (sms >= 1 && sms <= kSmsEncoder3)
-    report_once(std::string(name()) + ": encoder modes are not simulated");
   if (smcr & kEce)
     report_once(std::string(name()) + ": external clock mode 2 (ETR) is not simulated");
   if (sms != kSmsOff && ts == kTsEtr)

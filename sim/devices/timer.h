@@ -23,7 +23,8 @@
 // pulse, OCxREF) to other timers' ITRx; slave modes reset, gated, trigger
 // and external clock mode 1 on ITRx, TI1F_ED, TI1FP1 and TI2FP2. DMA
 // requests go to on_dma_request by their name in the DMA request table.
-// Not simulated (reported once): encoder modes, ETR (external clock mode 2,
+// Encoder modes 1-3 count TI1FP1/TI2FP2 edges up or down (the prescaler is
+// not used). Not simulated (reported once): ETR (external clock mode 2,
 // ETRF trigger), the TRC capture input, preloaded CCxE/CCxNE/OCxM (CCPC).
 // The prescaler phase restarts when the counter starts (CEN set, gate
 // open). A clock change re-anchors the counter, keeping the phase.
@@ -131,6 +132,8 @@ class Timer : public Device {
   uint64_t time_of(int64_t cycle) const;
   bool centre_aligned() const;
   bool external_clock() const;
+  bool encoder() const;
+  void encoder_edge(int ti);
   // Counting on the timer clock: enabled, gate open, ARR not 0.
   bool counting() const;
   uint64_t divider() const { return uint64_t{psc_active_} + 1; }

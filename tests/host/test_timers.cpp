@@ -798,11 +798,68 @@ TEST(Timers, TriggerFromTheTi1PinStartsTheCounter) {
 TEST(Timers, WhatIsNotSimulatedIsReportedOnce) {
   Chip chip;
   Timer& t = chip.tim("TIM3");
-  wr(t, Timer::kSmcr, 1);  // encoder mode 1
+  wr(t, Timer::kSmcr, 1u << 14);  // ECE: external clock mode 2
   wr(t, Timer::kSmcr, 0);
-  wr(t, Timer::kSmcr, 3);  // encoder mode 3
+  wr(t, Timer::kSmcr, 1u << 14);
   ASSERT_EQ(chip.soc.reports.size(), 1u);
-  EXPECT_NE(chip.soc.reports[0].find("TIM3: encoder modes are not simulated"), std::string::npos);
+  EXPECT_NE(chip.soc.reports[0].find("TIM3: external clock mode 2 (ETR) is not simulated"),
+            std::string::npos);
+}
+
+TEST(Timers, EncoderModesCountQuadratureEdgesBothWays) {
+  struct Case {
+    const char* name;
+    uint32_t sms;
+    uint32_t ccer;
+    int forward_steps, back_steps;  // counts per full cycle of the two inputs
+  };
+  const Case cases[] = {
+      {"mode 1: TI2 edges", 1, 0, 2, 2},
+      {"mode 2: TI1 edges", 2, 0, 2, 2},
+      {"mode 3: both", 3, 0, 4, 4},
+      {"mode 3, TI1 inverted: the other way", 3, ccp(0), -4, -4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chip chip;
+    Timer& t = chip.tim("TIM3");
+    chip.route('A', 6, 2);  // TIM3_CH1: TI1
+    chip.route('A', 7, 2);  // TIM3_CH2: TI2
+    chip.a.set_external(6, false);
+    chip.a.set_external(7, false);
+    wr(t, Timer::kCcmr1, CC_IN_DIRECT | (CC_IN_DIRECT << 8));
+    wr(t, Timer::kCcer, c.ccer);
+    wr(t, Timer::kSmcr, c.sms);
+    wr(t, Timer::kArr, 99);
+    wr(t, Timer::kCnt, 50);
+    wr(t, Timer::kCr1, CEN);
+    chip.soc.advance(kPsPerMs);
+    EXPECT_EQ(rd(t, Timer::kCnt), 50u) << "no clock but the inputs";
+    // TI1 leads TI2: forward. Three cycles forward, then one back.
+    const std::pair<int, bool> forward[] = {{6, true}, {7, true}, {6, false}, {7, false}};
+    const std::pair<int, bool> back[] = {{7, true}, {6, true}, {7, false}, {6, false}};
+    for (int n = 0; n < 3; ++n)
+      for (const auto& [pin, level] : forward) chip.a.set_external(pin, level);
+    EXPECT_EQ(static_cast<int>(rd(t, Timer::kCnt)), 50 + 3 * c.forward_steps);
+    EXPECT_EQ((rd(t, Timer::kCr1) & DIR) != 0, c.forward_steps < 0);
+    for (const auto& [pin, level] : back) chip.a.set_external(pin, level);
+    EXPECT_EQ(static_cast<int>(rd(t, Timer::kCnt)), 50 + 3 * c.forward_steps - c.back_steps);
+    EXPECT_EQ((rd(t, Timer::kCr1) & DIR) != 0, c.back_steps > 0);
+  }
+  // Down through 0: the counter wraps to ARR with an update.
+  Chip chip;
+  Timer& t = chip.tim("TIM3");
+  chip.route('A', 6, 2);
+  chip.route('A', 7, 2);
+  chip.a.set_external(6, false);
+  chip.a.set_external(7, false);
+  wr(t, Timer::kCcmr1, CC_IN_DIRECT | (CC_IN_DIRECT << 8));
+  wr(t, Timer::kSmcr, 3);
+  wr(t, Timer::kArr, 99);
+  wr(t, Timer::kCr1, CEN);
+  chip.a.set_external(7, true);  // TI2 rises while TI1 is low: down
+  EXPECT_EQ(rd(t, Timer::kCnt), 99u);
+  EXPECT_EQ(rd(t, Timer::kSr) & UIF, UIF);
 }
 
 TEST(Timers, Tim9CountsTim10sCompareOutput) {
