@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kCen = 1u << 0, kUdis = 1u << 1, kUrs = 1u << 2, kOpm = 1u << 3, kDir = 1u << 4,
                    kCmsMask = 3u << 5, kArpe = 1u << 7, kCkdShift = 8;
 // CR2
-constexpr uint32_t kCcds = 1u << 3, kMmsShift = 4, kCcpc = 1u << 0, kOis1Shift = 8;
+constexpr uint32_t kCcpc = 1u << 0, kCcus = 1u << 2, kCcds = 1u << 3, kMmsShift = 4, kOis1Shift = 8;
 // Master modes.
 constexpr unsigned kMmsReset = 0, kMmsEnable = 1, kMmsUpdate = 2, kMmsComparePulse = 3,
                    kMmsOc1Ref = 4;
@@ -34,7 +34,10 @@ constexpr uint32_t kCcde(int ch) { return 1u << (9 + ch); }
 // EGR
 constexpr uint32_t kUg = 1u << 0, kComg = 1u << 5, kTg = 1u << 6, kBg = 1u << 7;
 // CCMRx, per channel field of 8 bits: CCxS, OCxPE or ICxPSC, OCxM.
-constexpr unsigned kOcPe = 1u << 3, kIcPscShift = 2;
+constexpr unsigned kOcPe = 1u << 3, kIcPscShift = 2, kOcmShift = 4;
+// With CR2.CCPC the enables of channels 1-3 and their OCxM wait for COM.
+constexpr int kPreloadedChannels = 3;
+constexpr uint32_t kCcerPreloaded = 0x555;  // CC1E, CC1NE, ..., CC3E, CC3NE
 // Output compare modes.
 constexpr unsigned kOcActive = 1, kOcInactive = 2, kOcToggle = 3, kOcForceLow = 4, kOcForceHigh = 5,
                    kOcPwm1 = 6, kOcPwm2 = 7;
@@ -335,6 +338,8 @@ void Timer::reset() {
   bkin_.reset();
   active_.fill(false);
   dead_until_.fill(0);
+  com_ccer_ = 0;
+  com_ocm_.fill(0);
   dmar_index_ = 0;
   event_ps_ = kNever;
   reported_.clear();
@@ -846,7 +851,7 @@ uint64_t Timer::dead_time_ps() const {
 
 void Timer::drive_outputs() {
   const bool adv = inst_.kind == Kind::kAdvanced;
-  const uint32_t ccer = reg(kCcer);
+  const uint32_t ccer = ccer_outputs();
   const uint64_t dt = adv ? dead_time_ps() : 0;
   const uint64_t now = event_ps();
   auto follow = [&](int s, bool want, bool delayed) {
@@ -874,7 +879,7 @@ std::optional<bool> Timer::output_level(int signal) const {
   const bool comp = signal >= kSignalCh1n;
   const int ch = comp ? signal - kSignalCh1n : signal;
   if (ch >= channels_ || !is_output(ch)) return std::nullopt;
-  const uint32_t ccer = reg(kCcer);
+  const uint32_t ccer = ccer_outputs();
   const bool enabled = ccer & (comp ? kCcne(ch) : kCce(ch));
   const bool polarity = ccer & (comp ? kCcnp(ch) : kCcp(ch));
   if (inst_.kind != Kind::kAdvanced) {
@@ -1038,6 +1043,8 @@ void Timer::trigger(bool level) {
   const bool rising = level && !trgi_;
   const bool changed = level != trgi_;
   trgi_ = level;
+  // CCUS: a rising edge of TRGI commutes too.
+  if (rising && commutation_preload() && (reg(kCr2) & kCcus)) commutation_event();
   switch (slave_mode()) {
     case kSmsReset:
       if (rising) {
@@ -1116,10 +1123,36 @@ void Timer::write_cr1(uint32_t before, uint32_t) {
   }
 }
 
-void Timer::write_cr2(uint32_t, uint32_t) {
-  if (reg(kCr2) & kCcpc)
-    report_once(std::string(name()) +
-                ": preloaded CCxE/CCxNE/OCxM (CR2.CCPC) are not simulated; they act at once");
+bool Timer::commutation_preload() const {
+  return inst_.kind == Kind::kAdvanced && (reg(kCr2) & kCcpc);
+}
+
+uint32_t Timer::ccer_outputs() const {
+  const uint32_t ccer = reg(kCcer);
+  if (!commutation_preload()) return ccer;
+  return (ccer & ~kCcerPreloaded) | (com_ccer_ & kCcerPreloaded);
+}
+
+unsigned Timer::oc_mode(int ch) const {
+  if (ch < kPreloadedChannels && commutation_preload()) return com_ocm_[ch];
+  return (ccmr_field(ch) >> kOcmShift) & 7;
+}
+
+void Timer::take_commutation() {
+  com_ccer_ = reg(kCcer);
+  for (int ch = 0; ch < kPreloadedChannels; ++ch)
+    com_ocm_[ch] = static_cast<uint8_t>((ccmr_field(ch) >> kOcmShift) & 7);
+}
+
+void Timer::commutation_event() {
+  take_commutation();
+  raise(kComif);
+  if (reg(kDier) & kComde) dma(kDmaCom);
+}
+
+void Timer::write_cr2(uint32_t before, uint32_t) {
+  // Preloading starts from the bits in force.
+  if ((reg(kCr2) & kCcpc) && !(before & kCcpc)) take_commutation();
 }
 
 void Timer::write_smcr(uint32_t, uint32_t) {
@@ -1163,10 +1196,7 @@ void Timer::write_egr(uint32_t, uint32_t written) {
       capture(ch);
   }
   if (written & kTg) trigger_event();
-  if (written & kComg) {
-    raise(kComif);
-    if (reg(kDier) & kComde) dma(kDmaCom);
-  }
+  if (written & kComg) commutation_event();
   if (written & kBg) break_event();
 }
 

@@ -24,8 +24,9 @@
 // and external clock mode 1 on ITRx, TI1F_ED, TI1FP1 and TI2FP2. DMA
 // requests go to on_dma_request by their name in the DMA request table.
 // Encoder modes 1-3 count TI1FP1/TI2FP2 edges up or down (the prescaler is
-// not used). Not simulated (reported once): ETR (external clock mode 2,
-// ETRF trigger), the TRC capture input, preloaded CCxE/CCxNE/OCxM (CCPC).
+// not used). TIM1's CCPC preloads CCxE/CCxNE/OCxM of channels 1-3 until a
+// commutation (COMG, or TRGI with CCUS). Not simulated (reported once): ETR
+// (external clock mode 2, ETRF trigger) and the TRC capture input.
 // The prescaler phase restarts when the counter starts (CEN set, gate
 // open). A clock change re-anchors the counter, keeping the phase.
 // While the debugger holds the core simulated time stops, so every timer is
@@ -172,7 +173,13 @@ class Timer : public Device {
   // ---- channels ----
   unsigned ccmr_field(int ch) const;  // the channel's 8 bits of CCMRx
   unsigned cc_select(int ch) const { return ccmr_field(ch) & 3; }
-  unsigned oc_mode(int ch) const { return (ccmr_field(ch) >> 4) & 7; }
+  // OCxM in force (with CR2.CCPC: as of the last commutation).
+  unsigned oc_mode(int ch) const;
+  // CCER as the outputs see it (CCPC: enables as of the last commutation).
+  uint32_t ccer_outputs() const;
+  bool commutation_preload() const;
+  void take_commutation();
+  void commutation_event();
   bool is_output(int ch) const { return ch < channels_ && cc_select(ch) == 0; }
   bool match_observable(int ch) const;
   bool ref_observed(int ch) const;
@@ -263,6 +270,8 @@ class Timer : public Device {
   // Pin outputs: their active level before polarity (CHx, CHxN) and what
   // the pins were last told.
   std::array<bool, 7> active_{};
+  uint32_t com_ccer_ = 0;  // CCER and OCxM loaded by the last COM
+  std::array<uint8_t, 3> com_ocm_{};
   std::array<std::optional<bool>, 8> driven_{};
   std::array<uint64_t, 7> dead_until_{};  // an output waits for its dead time
   uint32_t dmar_index_ = 0;

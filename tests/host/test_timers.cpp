@@ -669,6 +669,41 @@ TEST(Timers, Tim1DeadTimeFollowsTheDtgEncodingAndCkd) {
   }
 }
 
+TEST(Timers, Tim1PreloadedEnablesAndModesWaitForTheCommutation) {
+  Chip chip;
+  Timer& t = chip.tim("TIM1");
+  chip.route('A', 8, 1);   // CH1
+  chip.route('B', 13, 1);  // CH1N
+  wr(t, Timer::kBdtr, MOE);
+  wr(t, Timer::kCr2, 1u << 0);   // CCPC
+  wr(t, Timer::kDier, 1u << 5);  // COMIE
+  set_ccmr(t, 0, oc_mode(kForceHigh));
+  wr(t, Timer::kCcer, cce(0));
+  EXPECT_TRUE(chip.edges.empty()) << "preloaded";
+  chip.soc.pended.clear();
+  wr(t, Timer::kEgr, 1u << 5);  // COMG
+  EXPECT_EQ(chip.edges, (std::vector<Edge>{{chip.soc.now_ps(), "PA8", true}}));
+  EXPECT_EQ(rd(t, Timer::kSr) & (1u << 5), 1u << 5);
+  EXPECT_EQ(chip.soc.pended, std::vector<int>{16 + 26});
+  // The next step of a six-step sequence: CH1N instead of CH1, forced low.
+  set_ccmr(t, 0, oc_mode(kForceLow));
+  wr(t, Timer::kCcer, ccne(0));
+  EXPECT_EQ(chip.edges.size(), 1u);
+  EXPECT_TRUE(chip.a.level(8));
+  wr(t, Timer::kEgr, 1u << 5);
+  EXPECT_FALSE(chip.a.level(8));
+  EXPECT_FALSE(chip.b.level(13)) << "OCxN alone follows OCxREF";
+  // A rising TRGI commutes as well with CCUS: TIM2's update on ITR1.
+  Timer& master = chip.tim("TIM2");
+  wr(master, Timer::kCr2, MMS_UPDATE);
+  wr(t, Timer::kSmcr, SMS_TRIGGER | ts(1));
+  wr(t, Timer::kCr2, (1u << 0) | (1u << 2));  // CCPC, CCUS
+  set_ccmr(t, 0, oc_mode(kForceHigh));
+  EXPECT_FALSE(chip.b.level(13));
+  wr(master, Timer::kEgr, UG);
+  EXPECT_TRUE(chip.b.level(13));
+}
+
 TEST(Timers, Tim1BreakClearsMoeAndIdleStatesApply) {
   struct Case {
     const char* name;
