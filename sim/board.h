@@ -42,6 +42,7 @@
 #include "devices/iwdg.h"
 #include "devices/nucleo_board.h"
 #include "devices/nvic.h"
+#include "devices/pin_driver.h"
 #include "devices/pwr.h"
 #include "devices/rcc.h"
 #include "devices/rtc.h"
@@ -435,8 +436,9 @@ struct Simulator::Impl final : Soc {
   Syscfg syscfg_;
   Exti exti_;
   I2c i2c1_;
-  Timer tim5_;
+  Timer tim1_, tim2_, tim3_, tim4_, tim5_, tim9_, tim10_, tim11_;
   NucleoBoard board_;
+  PinDriver pins_;
   Dwt dwt_;
   Itm itm_;
   Dbgmcu dbgmcu_;

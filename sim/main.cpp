@@ -1,5 +1,6 @@
 // f411sim: runs a firmware ELF on the simulated STM32F411RE board.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Runs a firmware ELF on a simulated STM32F411RE (NUCLEO-F411RE) board.", "f411sim"};
   std::string elf, time_text, lines_text, console_log, state_file, itm_file;
   bool quiet = false, realtime = false;
-  std::vector<std::string> reads, presses, faults, profiles, uart_inputs;
+  std::vector<std::string> reads, presses, faults, profiles, uart_inputs, drives;
   bool pty = false;
   int gdb_port = -1;
   app.add_option("FIRMWARE", elf, "firmware ELF, as it would be flashed")->required();
@@ -117,6 +118,9 @@ int main(int argc, char** argv) {
                  "C++ names, fields, elements (huart2.Init.BaudRate, ns::x, main::x, a[3], "
                  "p->f); NAME:raw for the 32-bit word at symbol NAME (repeatable)");
   app.add_option("--press-button", presses, "press B1 at AT for FOR (default 50ms): AT[:FOR]");
+  app.add_option("--drive", drives,
+                 "drive a pin from outside: PIN=AT:LEVEL[,AT:LEVEL...], e.g. PA0=1ms:1,1.5ms:0 "
+                 "(repeatable)");
   app.add_option("--uart-input", uart_inputs,
                  "send bytes to USART2 RX from AT at 115200 baud: AT:TEXT (escapes \\n \\r \\xHH)");
   app.add_option("--fault", faults,
@@ -173,6 +177,26 @@ int main(int argc, char** argv) {
                                                 : f411::parse_duration(p.substr(colon + 1));
     if (!at || !len) return fail("--press-button: malformed '" + p + "' (use AT[:FOR], e.g. 20ms:50ms)");
     sim->press_button(*at, *len);
+  }
+  for (const std::string& d : drives) {
+    const std::string usage =
+        "--drive: malformed '" + d + "' (use PIN=AT:LEVEL,..., e.g. PA0=1ms:1,2ms:0)";
+    const auto eq = d.find('=');
+    if (eq == std::string::npos || eq + 1 == d.size()) return fail(usage);
+    const std::string pin = d.substr(0, eq);
+    std::size_t pos = eq + 1;
+    while (pos <= d.size()) {
+      const auto comma = std::min(d.find(',', pos), d.size());
+      const std::string step = d.substr(pos, comma - pos);
+      const auto colon = step.rfind(':');
+      const auto at =
+          colon == std::string::npos ? std::nullopt : f411::parse_duration(step.substr(0, colon));
+      const std::string level = colon == std::string::npos ? "" : step.substr(colon + 1);
+      if (!at || (level != "0" && level != "1")) return fail(usage);
+      if (!sim->drive_pin(pin, *at, level == "1"))
+        return fail("--drive: no pin '" + pin + "' on the board (ports A, B, C, H; pins 0-15)");
+      pos = comma + 1;
+    }
   }
   for (const std::string& u : uart_inputs) {
     const auto colon = u.find(':');

@@ -39,8 +39,16 @@ Simulator::Impl::Impl(const std::string& path)
       syscfg_(*this),
       exti_(*this, syscfg_),
       i2c1_(*this, "I2C1", 31, 32),
-      tim5_(*this, "TIM5", true, 50),
+      tim1_(*this, "TIM1"),
+      tim2_(*this, "TIM2"),
+      tim3_(*this, "TIM3"),
+      tim4_(*this, "TIM4"),
+      tim5_(*this, "TIM5"),
+      tim9_(*this, "TIM9"),
+      tim10_(*this, "TIM10"),
+      tim11_(*this, "TIM11"),
       board_(*this, gpioa_, gpioc_, usart2_),
+      pins_(*this, {&gpioa_, &gpiob_, &gpioc_, &gpioh_}),
       dwt_(*this),
       itm_(*this),
       dbgmcu_(*this),
@@ -61,11 +69,15 @@ Simulator::Impl::Impl(const std::string& path)
 
   devices_ = {&nvic_,  &scb_,  &systick_, &rcc_,    &flash_if_, &pwr_,  &usart2_,
               &gpioa_, &gpiob_, &gpioc_,  &gpioh_,   &syscfg_,   &exti_, &i2c1_,
-              &tim5_,  &board_, &dwt_,    &itm_,     &dbgmcu_};
+              &tim5_,  &board_, &dwt_,    &itm_,     &dbgmcu_,
+              &tim1_,  &tim2_,  &tim3_,   &tim4_,    &tim9_,     &tim10_, &tim11_,
+              &pins_};
   devices_.insert(devices_.end(), {&gpiod_, &gpioe_, &iwdg_, &wwdg_, &rtc_});
   // The devices that override next_event_ps(): the board looks for events
   // only among them.
-  timed_devices_ = {&systick_, &rcc_, &pwr_, &usart2_, &syscfg_, &tim5_, &board_};
+  timed_devices_ = {&systick_, &rcc_, &pwr_, &usart2_, &syscfg_, &tim5_, &board_,
+                    &tim1_,    &tim2_, &tim3_, &tim4_,   &tim9_,   &tim10_, &tim11_,
+                    &pins_};
   timed_devices_.insert(timed_devices_.end(), {&iwdg_, &wwdg_, &rtc_});
   wire_system();
   // Pin levels reach EXTI through the line routing in SYSCFG.
@@ -75,6 +87,19 @@ Simulator::Impl::Impl(const std::string& path)
       // PC13 is also RTC_AF1, the RTC's time stamp and tamper input.
       if (g->port() == kRtcAf1Port && pin == kRtcAf1Pin) rtc_.af1_input(level);
     };
+  // The timers' channels reach their pins through the alternate functions.
+  const std::vector<Timer*> timers = {&tim1_, &tim2_, &tim3_, &tim4_,
+                                      &tim5_, &tim9_, &tim10_, &tim11_};
+  Timer::connect_triggers(timers);
+  for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_}) {
+    for (Timer* t : timers) t->attach_port(*g);
+    g->on_alternate_input = [timers, g](int pin, int af, bool level) {
+      for (Timer* t : timers) t->pin_input(g->port(), pin, af, level);
+    };
+    g->on_config_change = [timers] {
+      for (Timer* t : timers) t->pins_reconfigured();
+    };
+  }
   for (const PeripheralWindow& pw : kPeripheralWindows) {
     Device* d = nullptr;
     for (Device* m : devices_)
@@ -326,6 +351,16 @@ void Simulator::press_button(uint64_t at_ps, uint64_t duration_ps) {
 }
 void Simulator::send_console(uint64_t at_ps, const std::string& bytes) {
   impl_->board_.send(at_ps, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+bool Simulator::drive_pin(const std::string& pin, uint64_t at_ps, bool level) {
+  if (pin.size() < 3 || pin.size() > 4 || pin[0] != 'P') return false;
+  int n = 0;
+  for (std::size_t i = 2; i < pin.size(); ++i) {
+    if (pin[i] < '0' || pin[i] > '9') return false;
+    n = 10 * n + (pin[i] - '0');
+  }
+  if (pin.size() == 4 && pin[2] == '0') return false;
+  return impl_->pins_.drive(pin[1], n, at_ps, level);
 }
 bool Simulator::led() const { return impl_->board_.led(); }
 std::vector<Simulator::LedEvent> Simulator::led_events() const {

@@ -123,6 +123,9 @@ class Simulator {
   void press_button(uint64_t at_ps, uint64_t duration_ps);
   // Bytes a terminal sends to USART2's RX line from `at` on, at 115200 8N1.
   void send_console(uint64_t at_ps, const std::string& bytes);
+  // A signal on a pin ("PA0"): driven to `level` from `at` on, until the
+  // next step for that pin. False when the board has no such pin.
+  bool drive_pin(const std::string& pin, uint64_t at_ps, bool level);
   // LED LD2 (PA5) now, and every change with its time.
   bool led() const;
   struct LedEvent {

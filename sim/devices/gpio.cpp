@@ -69,11 +69,29 @@ void Gpio::reset() {
   lock_active_ = false;
   reported_.clear();
   refresh();
+  if (on_config_change) on_config_change();
 }
 
 void Gpio::write(uint32_t offset, uint32_t value, unsigned size) {
+  const uint32_t moder = bank_.at(kModer), otyper = bank_.at(kOtyper), afrl = bank_.at(kAfrl),
+                 afrh = bank_.at(kAfrh);
   bank_.write(offset, value, size);
   refresh();
+  const bool routing = moder != bank_.at(kModer) || otyper != bank_.at(kOtyper) ||
+                       afrl != bank_.at(kAfrl) || afrh != bank_.at(kAfrh);
+  if (routing && on_config_change) on_config_change();
+}
+
+void Gpio::drive_alternate(int pin, int af, std::optional<bool> level) {
+  if (pin < 0 || pin >= kPins || af < 0 || af > 15)
+    throw std::out_of_range(std::string(name()) + ": no such pin or alternate function");
+  const uint16_t bit = static_cast<uint16_t>(1u << pin);
+  const uint16_t driven = level ? af_driven_[af] | bit : af_driven_[af] & ~bit;
+  const uint16_t lv = level && *level ? af_level_[af] | bit : af_level_[af] & ~bit;
+  if (driven == af_driven_[af] && lv == af_level_[af]) return;
+  af_driven_[af] = driven;
+  af_level_[af] = lv;
+  if (alternate_function(pin) == af) refresh();
 }
 
 void Gpio::set_external(int pin, std::optional<bool> level) {
@@ -101,6 +119,11 @@ bool Gpio::level(int pin) const {
   const bool odr = bank_.at(kOdr) & bit;
   const bool open_drain = bank_.at(kOtyper) & bit;
   if (m == kOutput && (!open_drain || !odr)) return odr;
+  if (m == kAlternate) {
+    const int af = alternate_function(pin);
+    const bool out = af_level_[af] & bit;
+    if ((af_driven_[af] & bit) && (!open_drain || !out)) return out;
+  }
   if (ext_driven_ & bit) return ext_level_ & bit;
   if (m != kAnalog) {
     const uint32_t pull = (bank_.at(kPupdr) >> (2 * pin)) & 3;
@@ -119,8 +142,12 @@ uint32_t Gpio::compute_idr() const {
 
 uint32_t Gpio::compute_outputs() const {
   uint32_t out = 0;
-  for (int p = 0; p < kPins; ++p)
-    if (mode(p) == kOutput && level(p)) out |= 1u << p;
+  for (int p = 0; p < kPins; ++p) {
+    const unsigned m = mode(p);
+    const bool driven =
+        m == kOutput || (m == kAlternate && (af_driven_[alternate_function(p)] >> p) & 1);
+    if (driven && level(p)) out |= 1u << p;
+  }
   return out;
 }
 
@@ -135,6 +162,8 @@ void Gpio::refresh() {
     const uint32_t bit = 1u << p;
     if ((out_changed & bit) && on_output_change) on_output_change(p, outputs & bit);
     if ((in_changed & bit) && on_input_change) on_input_change(p, idr & bit);
+    if ((in_changed & bit) && on_alternate_input && mode(p) == kAlternate)
+      on_alternate_input(p, alternate_function(p), idr & bit);
   }
 }
 

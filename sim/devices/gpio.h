@@ -6,9 +6,10 @@
 // port through two observers. A pin's level is, in this order: the output
 // driver's (general-purpose output, push-pull, or open-drain driving 0),
 // the external driver's, the pull resistor's, or else the level the pin last
-// had from outside (0 if never driven), as its capacitance holds it. Pins in
-// alternate function mode are not driven by their peripheral here; they read
-// like inputs. Analog pins have no pull and read 0 in IDR.
+// had from outside (0 if never driven), as its capacitance holds it. A pin
+// in alternate function mode is driven by the peripheral of its AF number
+// when that peripheral drives it (drive_alternate(); open-drain drives only
+// 0), else it reads like an input. Analog pins have no pull and read 0 in IDR.
 #pragma once
 
 #include <array>
@@ -51,11 +52,22 @@ class Gpio : public Device {
   // Level on the pin.
   bool level(int pin) const;
 
-  // A general-purpose output pin's level changed; a pin that stops being an
-  // output reports false.
+  // A peripheral's output for alternate function `af` of a pin: it reaches
+  // the pin while the pin is in AF mode with that number. nullopt: the
+  // peripheral does not drive it (its output is disabled).
+  void drive_alternate(int pin, int af, std::optional<bool> level);
+
+  // A pin the chip drives (general-purpose output, or alternate function
+  // driven by its peripheral) changed level; a pin that stops being driven
+  // reports false.
   std::function<void(int pin, bool level)> on_output_change;
   // The pin's bit in IDR changed (EXTI listens to this).
   std::function<void(int pin, bool level)> on_input_change;
+  // The IDR bit of a pin in alternate function mode `af` changed: the
+  // peripheral's input (a timer's capture input or break input).
+  std::function<void(int pin, int af, bool level)> on_alternate_input;
+  // MODER, OTYPER or AFR changed: peripherals re-check their pin routing.
+  std::function<void()> on_config_change;
 
  private:
   void write_bsrr(uint32_t before, uint32_t written);
@@ -85,6 +97,8 @@ class Gpio : public Device {
   bool lock_active_ = false;
   // Outside the chip; kept across resets.
   uint32_t ext_driven_ = 0, ext_level_ = 0, floating_level_ = 0;
+  // Peripheral outputs by AF number: the pins driven, and their levels.
+  std::array<uint16_t, 16> af_driven_{}, af_level_{};
   // What the observers were last told.
   uint32_t seen_idr_ = 0, seen_outputs_ = 0;
   std::set<std::string> reported_;
