@@ -82,6 +82,16 @@ TEST(ResetCause, EachCauseLeavesItsFlagsForTheNextBoot) {
   }
 }
 
+TEST(ResetCause, AResetLoopKeepsTheFirstThousandRecordsAndCountsThemAll) {
+  auto sim = load("system/system_identity");
+  for (int i = 0; i < 1100; ++i) sim->reset();
+  EXPECT_EQ(sim->resets().size(), 1000u);
+  EXPECT_EQ(sim->resets().back().cause, "pin");
+  const nlohmann::json state = nlohmann::json::parse(sim->state_json({}));
+  EXPECT_EQ(state["resets"].size(), 1000u);
+  EXPECT_EQ(state["resets_total"], 1101u);
+}
+
 // ---- RCC peripheral resets ----------------------------------------------------
 
 struct PeripheralResetCase {
