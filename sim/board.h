@@ -299,7 +299,11 @@ struct Simulator::Impl final : Soc {
     ResetCause cause;
     uint64_t time_ps;
   };
+  // The first kMaxResetRecords resets (a reset loop would grow the list
+  // without bound), and how many there were.
+  static constexpr std::size_t kMaxResetRecords = 1000;
   std::vector<ResetRecord> resets_;
+  uint64_t resets_total_ = 0;
   bool reset_pending_ = false;
   ResetCause pending_cause_ = ResetCause::kPin;
   void set_code_mode(bool on);

@@ -244,7 +244,8 @@ void Simulator::Impl::reset(ResetCause cause) {
   // A reset brings a locked-up or stuck core back.
   observed_.halted = false;
   observed_.halt_reason.clear();
-  resets_.push_back({cause, now_ps()});
+  ++resets_total_;
+  if (resets_.size() < kMaxResetRecords) resets_.push_back({cause, now_ps()});
   // Devices hear of the reset clock tree once all of them are reset. The
   // backup domain keeps its state but at power-on.
   resetting_ = true;

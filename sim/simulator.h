@@ -194,8 +194,8 @@ class Simulator {
   // The debugger held the core this long (simulated time stood still): the
   // watchdogs and the RTC that DBGMCU does not freeze ran on meanwhile.
   void debugger_held(uint64_t duration_ps);
-  // Every reset since the simulator started, power-on first: its cause
-  // ("power-on", "pin", "software", "iwdg", "wwdg", "low-power") and time.
+  // The resets since the simulator started, power-on first (the first 1000
+  // of them): cause ("power-on", "pin", "software", "iwdg", "wwdg") and time.
   struct ResetEvent {
     std::string cause;
     uint64_t time_ns;

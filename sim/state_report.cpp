@@ -46,6 +46,7 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
   for (const ResetRecord& r : resets_)
     resets.push_back({{"cause", reset_cause_name(r.cause)}, {"time_ns", r.time_ps / kPsPerNs}});
   j["resets"] = resets;
+  j["resets_total"] = resets_total_;
   j["faults_seen"] = observed_.faults_seen;
   j["led"] = board_.led();
   nlohmann::json leds = nlohmann::json::array();

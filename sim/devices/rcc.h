@@ -32,7 +32,9 @@ constexpr uint32_t kLseHz = 32768;
 
 // What reset the chip, as RCC_CSR records it.
 enum class ResetCause { kPowerOn, kPin, kSoftware, kIwdg, kWwdg, kLowPower };
-// "power-on", "pin", "software", "iwdg", "wwdg", "low-power".
+// "power-on", "pin", "software", "iwdg", "wwdg", "low-power". (A low-power
+// reset needs nRST_STOP or nRST_STDBY cleared in the option bytes, which a
+// new chip has set, and Stop and Standby are not entered here.)
 const char* reset_cause_name(ResetCause cause);
 
 // Factory HSI calibration, read-only in CR.HSICAL.

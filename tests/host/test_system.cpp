@@ -82,6 +82,16 @@ TEST(ResetCause, EachCauseLeavesItsFlagsForTheNextBoot) {
   }
 }
 
+TEST(ResetCause, AResetLoopKeepsTheFirstThousandRecordsAndCountsThemAll) {
+  auto sim = load("system/system_identity");
+  for (int i = 0; i < 1100; ++i) sim->reset();
+  EXPECT_EQ(sim->resets().size(), 1000u);
+  EXPECT_EQ(sim->resets().back().cause, "pin");
+  const nlohmann::json state = nlohmann::json::parse(sim->state_json({}));
+  EXPECT_EQ(state["resets"].size(), 1000u);
+  EXPECT_EQ(state["resets_total"], 1101u);
+}
+
 // ---- RCC peripheral resets ----------------------------------------------------
 
 struct PeripheralResetCase {
@@ -420,6 +430,43 @@ TEST(Exti, SoftwareInterruptsAndEventsWakeWfe) {
     EXPECT_NEAR(d, 16000000.0, 100.0) << "the RTC's wake-up event every second";
   }
   EXPECT_EQ(variable(*sim, "wkup_irqs"), 0u) << "an event, not an interrupt";
+}
+
+struct PortCase {
+  char port;
+  uint32_t base;
+  uint32_t ahb1_bit;
+  uint32_t exticr_code;
+};
+const PortCase kPorts[] = {
+    {'A', 0x40020000, 0, 0}, {'B', 0x40020400, 1, 1}, {'C', 0x40020800, 2, 2},
+    {'D', 0x40020C00, 3, 3}, {'E', 0x40021000, 4, 4}, {'H', 0x40021C00, 7, 7},
+};
+
+TEST(Syscfg, RoutesEachPortToExtiLineOneAndNoOther) {
+  constexpr uint32_t kAhb1enr = 0x40023830, kApb2enr = 0x40023844, kSyscfgen = 1u << 14;
+  constexpr uint32_t kExticr1 = 0x40013808, kRtsr = 0x40013C08, kPr = 0x40013C14;
+  constexpr uint32_t kPin = 1, kLine = 1u << kPin;
+  constexpr uint32_t kModer = 0x00, kBsrr = 0x18;
+  for (const PortCase& routed : kPorts) {
+    SCOPED_TRACE(std::string("line 1 from port ") + routed.port);
+    auto sim = load("system/system_rtc_idle");
+    sim->run(until(10 * kPsPerMs));
+    uint32_t clocks = 0;
+    for (const PortCase& p : kPorts) clocks |= 1u << p.ahb1_bit;
+    poke(*sim, kAhb1enr, clocks);
+    poke(*sim, kApb2enr, kSyscfgen);
+    poke(*sim, kExticr1, routed.exticr_code << (4 * kPin));
+    poke(*sim, kRtsr, kLine);
+    for (const PortCase& p : kPorts) {
+      // Pin 1 as an output, driven high: a rising edge on its IDR bit.
+      poke(*sim, p.base + kModer, (peek(*sim, p.base + kModer) & ~(3u << 2)) | (1u << 2));
+      poke(*sim, p.base + kBsrr, 1u << kPin);
+      EXPECT_EQ(peek(*sim, kPr) & kLine, p.port == routed.port ? kLine : 0u)
+          << "pin 1 of port " << p.port;
+      poke(*sim, kPr, kLine);
+    }
+  }
 }
 
 // ---- identity ---------------------------------------------------------------
