@@ -138,6 +138,7 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     stop_before(addr);
     return;
   }
+  if (!t.aligned_accesses.empty() && check_block_start(addr, e)) return;
   if (b.fp) {
     if (!fpu_accessible_) {
       if (b.first_fp == 0) {
@@ -341,6 +342,7 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
 
   if (err == UC_ERR_OK && trap_.kind == Trap::kNone) {
     const uint32_t at = reg(UC_ARM_REG_PC) & ~1u;
+    if (run_to && at == run_to && !limits.step && it_check_stop(at)) return;
     if (run_to && at == run_to && !limits.step) {
       // A breakpoint inside an IT block, reached with its state.
       resume_it_ = thumb::it_from_xpsr(reg(UC_ARM_REG_XPSR));
@@ -455,6 +457,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
         for (auto& [a, e] : other_blocks_) e.probed = false;
       }
     }
+    follow_unalign_trap();
     if (core_.sleeping) {
       if (!wakes_from_sleep()) {
         sleep(limits);
