@@ -364,7 +364,18 @@ struct Simulator::Impl final : Soc {
   // Ends the run before the instruction at addr; the next run resumes there.
   void stop_before(uint32_t addr) {
     if (trap_.kind == Trap::kNone) trap_.kind = Trap::kStop;
+    keep_execution_state();
     trap_to(addr);
+  }
+  // A stop keeps EPSR.T for the next run (the trap address clears it in the
+  // emulator); an exception taken first stacks it.
+  void keep_execution_state() {
+    if (!thumb_state()) exc_.t_clear = true;
+  }
+  // Bit 0 of the address a run starts at: EPSR.T.
+  uint32_t start_thumb_bit() {
+    keep_execution_state();
+    return exc_.t_clear ? 0 : 1;
   }
 
   // ---- waiting loops (idle_loops.cpp) ----

@@ -446,16 +446,22 @@ bool Simulator::Impl::check_it_block(uint32_t it_address, const Probe& p) {
 bool Simulator::Impl::check_block_start(uint32_t addr, const BlockEntry& e) {
   // This run is the one that goes to the stop.
   if (it_checks_.stop && time_.run_to == it_checks_.stop) return false;
-  // A block that starts inside an IT block cannot be stopped before.
-  if (!may_stop_before_block()) return false;
+  // A block that starts inside an IT block cannot be stopped before; its IT
+  // state is known when the run starts with it.
+  const bool can_stop = may_stop_before_block();
+  const uint8_t it = time_.first_block ? time_.run_start_it : 0;
   for (const timing::AlignedAccess& a : e.timing.aligned_accesses) {
-    if (!a.known_at_start || !misaligned(a)) continue;
     if (a.address == addr) {
-      // The first instruction: nothing of the block has run.
+      // The first instruction: nothing of the block has run, its operands
+      // are the registers now.
+      if (!misaligned(a) || (!can_stop && !it)) continue;
+      if (it && !condition_holds(it >> 4, reg(UC_ARM_REG_XPSR))) continue;
+      resume_it_ = it;
       raise_sync(kExcUsageFault, addr, Scb::kUnaligned);
       trap_to(addr);
       return true;
     }
+    if (!can_stop || !a.known_at_start || !misaligned(a)) continue;
     // Run again from the block's start up to the access, checked there.
     ItChecks c;
     for (const timing::AlignedAccess& k : e.timing.aligned_accesses)

@@ -145,6 +145,7 @@ bool Simulator::Impl::writable_ram(uint32_t addr, uint32_t len) const {
 }
 
 void Simulator::Impl::activate(int n, uint32_t vector, uint32_t exc_return) {
+  exc_.t_clear = false;
   core_.restart();
   core_.event_register = true;
   set_reg(UC_ARM_REG_XPSR, kXpsrT | static_cast<uint32_t>(n));

@@ -335,7 +335,7 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   if (stop_at != kTrapAddress && stop_at > (pc & ~1u)) drop_translations(pc & ~1u, stop_at);
   translated_ = true;
   const uint32_t run_to = time_.run_to;
-  const uc_err err = uc_emu_start(uc_, pc | 1, stop_at, 0, 0);
+  const uc_err err = uc_emu_start(uc_, pc | start_thumb_bit(), stop_at, 0, 0);
   if (run_to) time_.run_to = 0;  // (a run may have asked for the next one's)
   for (const auto& [begin, end] : stale_translations_) drop_translations(begin, end);
   stale_translations_.clear();

@@ -120,17 +120,25 @@ std::string hex(uint32_t v) {
   return b;
 }
 
-class CoreFault : public ::testing::TestWithParam<FaultCase> {};
+// How the runs are cut: as events need, after every cycle's block, or one
+// instruction at a time. The outcome must not depend on it.
+enum class Runs { kWhole, kSliced, kStepped };
 
-TEST_P(CoreFault, RaisesWhatTheArchitectureRaises) {
-  const FaultCase& c = GetParam();
+void run_case(const FaultCase& c, Runs runs) {
   auto sim = f411test::load(kImage);
   const uint32_t selected = address_of(*sim, std::string("case_") + c.name);
   uint8_t bytes[4];
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(selected >> (8 * i));
   ASSERT_TRUE(sim->write_memory(address_of(*sim, "selected_case"), bytes, 4));
 
-  const RunResult r = sim->run(f411test::until(1 * f411::kPsPerS));
+  f411::RunLimits limits = f411test::until(1 * f411::kPsPerS);
+  if (runs == Runs::kSliced) limits.slice_cycles = 1;
+  limits.step = runs == Runs::kStepped;
+  RunResult r;
+  for (int i = 0; i < 100000; ++i) {
+    r = sim->run(limits);
+    if (r.reason != StopReason::kStep) break;
+  }
   if (c.exception == kLockup) {
     ASSERT_EQ(r.reason, StopReason::kHalted) << "time " << sim->time_ns() << " ns";
     EXPECT_NE(sim->halt_reason().find("lockup"), std::string::npos) << sim->halt_reason();
@@ -178,6 +186,14 @@ TEST_P(CoreFault, RaisesWhatTheArchitectureRaises) {
     EXPECT_EQ((*xpsr & kXpsrT) != 0, (c.cfsr & kInvState) == 0) << "xPSR " << hex(*xpsr);
   }
 }
+
+class CoreFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(CoreFault, RaisesWhatTheArchitectureRaises) { run_case(GetParam(), Runs::kWhole); }
+
+TEST_P(CoreFault, RaisesTheSameInRunsOfOneBlock) { run_case(GetParam(), Runs::kSliced); }
+
+TEST_P(CoreFault, RaisesTheSameOneInstructionAtATime) { run_case(GetParam(), Runs::kStepped); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoreFault, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FaultCase>& i) {
