@@ -66,6 +66,13 @@ namespace f411 {
 // address (run_slice tells the two apart).
 constexpr uint32_t kTrapAddress = 0x30000000;
 
+// Regions of the default memory map that instructions cannot be fetched
+// from (XN): Peripheral, External device, and the System region (PPB and
+// vendor): a fetch there is a MemManage fault (IACCVIOL), not a bus error.
+inline bool execute_never(uint32_t addr) {
+  return (addr >= 0x40000000u && addr < 0x60000000u) || addr >= 0xA0000000u;
+}
+
 // Unicorn's ids of r0-r12, sp, lr and pc, by register number.
 constexpr int kCoreRegIds[16] = {UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,
                                  UC_ARM_REG_R4,  UC_ARM_REG_R5, UC_ARM_REG_R6,  UC_ARM_REG_R7,

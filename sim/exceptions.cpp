@@ -506,6 +506,9 @@ void Simulator::Impl::on_interrupt(uint32_t intno) {
     known = true;
   }
   if ((intno == kQemuUdef || intno == kQemuInvState) && !thumb_state()) raise_invstate(pc);
+  // The emulator refuses fetches from execute-never regions as aborts.
+  if (intno == kQemuPrefetchAbort && execute_never(pc))
+    raise_sync(kExcMemManage, pc, Scb::kIaccViol);
   if (!known) {
     report("unexpected CPU exception " + std::to_string(intno) + " at " + hex32(pc));
     raise_sync(kExcHardFault, pc, 0, 0);

@@ -24,11 +24,12 @@ using f411test::variable;
 
 const char kImage[] = "faults/fault_cases";
 
-constexpr int kNone = 0, kHardFault = 3, kBusFault = 5, kUsageFault = 6, kLockup = -1;
+constexpr int kNone = 0, kHardFault = 3, kMemManage = 4, kBusFault = 5, kUsageFault = 6,
+              kLockup = -1;
 // CFSR
-constexpr uint32_t kUnstkErr = 1u << 11, kStkErr = 1u << 12, kUndefInstr = 1u << 16,
-                   kInvState = 1u << 17, kInvPc = 1u << 18, kUnaligned = 1u << 24,
-                   kDivByZero = 1u << 25;
+constexpr uint32_t kIaccViol = 1u << 0, kUnstkErr = 1u << 11, kStkErr = 1u << 12,
+                   kUndefInstr = 1u << 16, kInvState = 1u << 17, kInvPc = 1u << 18,
+                   kUnaligned = 1u << 24, kDivByZero = 1u << 25;
 // HFSR
 constexpr uint32_t kForced = 1u << 30;
 constexpr uint32_t kXpsrT = 1u << 24;
@@ -100,6 +101,11 @@ const FaultCase kCases[] = {
     {"vector_even_same_priority", kHardFault, kInvState, kForced, "plain_handler_site"},
     {"usage_fault_vector_even", kHardFault, kUndefInstr | kInvState, kForced, "fault_entry"},
     {"hard_fault_vector_even", kLockup, kUndefInstr | kInvState, kForced, ""},
+    // Fetches from execute-never regions: MemManage.
+    {"execute_never", kMemManage, kIaccViol, 0, "system_region"},
+    {"execute_never_escalated", kHardFault, kIaccViol, kForced, "system_region"},
+    {"execute_never_peripheral", kMemManage, kIaccViol, 0, "peripheral_region"},
+    {"return_value_in_thread", kMemManage, kIaccViol, 0, "exc_return_address"},
     // Stacking and unstacking: BusFault, on the frame already allocated.
     {"stack_wraps", kBusFault, kStkErr, 0, "", 0, 0xFFFFFFF9, 0xFFFFFFF0},
     {"stack_in_flash", kBusFault, kStkErr, 0, "", 0, 0xFFFFFFF9, 0x080000E0},

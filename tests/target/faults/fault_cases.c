@@ -13,6 +13,7 @@
 #define SCB_CCR REG32(0xE000ED14)
 #define SCB_SHPR2 REG32(0xE000ED1C)
 #define SCB_SHPR3 REG32(0xE000ED20)
+#define SHCSR_MEMFAULTENA (1u << 16)
 #define SHCSR_BUSFAULTENA (1u << 17)
 #define SHCSR_USGFAULTENA (1u << 18)
 #define CCR_UNALIGN_TRP (1u << 3)
@@ -69,6 +70,7 @@ void branch_even(void);
 void call_even(void);
 void pop_even(void);
 void load_pc_even(void);
+void branch_to(uint32_t target);
 void svc_on_msp(uint32_t msp);
 void svc_on_psp(uint32_t psp, uint32_t r0);
 void udf_on_msp(uint32_t msp);
@@ -105,6 +107,7 @@ static void install_even(int exception, void (*handler)(void)) {
 }
 static void usage_faults_on(void) { SCB_SHCSR |= SHCSR_USGFAULTENA; }
 static void bus_faults_on(void) { SCB_SHCSR |= SHCSR_BUSFAULTENA; }
+static void memory_faults_on(void) { SCB_SHCSR |= SHCSR_MEMFAULTENA; }
 static void set_priority(int exception, uint32_t priority) {
   if (exception == kExcSvc)
     SCB_SHPR2 = (SCB_SHPR2 & ~(SHPR_MASK << SHPR2_SVC_SHIFT)) | priority << SHPR2_SVC_SHIFT;
@@ -353,6 +356,24 @@ void case_hard_fault_vector_even(void) {
   __asm__ volatile("udf #0");
 }
 
+// ---- instruction fetches from execute-never regions -------------------------------
+
+void case_execute_never(void) {
+  memory_faults_on();
+  branch_to(0xE0000001u);
+}
+void case_execute_never_escalated(void) { branch_to(0xE0000001u); }
+// GPIOA's registers: the Peripheral region is execute never too.
+void case_execute_never_peripheral(void) {
+  memory_faults_on();
+  branch_to(0x40020001u);
+}
+// In Thread mode an EXC_RETURN value is an address like any other.
+void case_return_value_in_thread(void) {
+  memory_faults_on();
+  branch_to(0xFFFFFFF9u);
+}
+
 // ---- stacking and unstacking --------------------------------------------------
 
 // The SVC of these cases has priority 0x80, below BusFault's 0.
@@ -454,6 +475,10 @@ static const case_fn cases[] = {
     case_vector_even_same_priority,
     case_usage_fault_vector_even,
     case_hard_fault_vector_even,
+    case_execute_never,
+    case_execute_never_escalated,
+    case_execute_never_peripheral,
+    case_return_value_in_thread,
     case_stack_wraps,
     case_stack_in_flash,
     case_stack_unmapped_psp,

@@ -175,6 +175,20 @@ load_pc_even_site:
 
   .ltorg
 
+// ---- branches to where nothing executes -------------------------------------
+
+  // To r0.
+  routine branch_to
+branch_to_site:
+  bx      r0
+
+  // Where they go: the System and Peripheral regions (execute never), and an EXC_RETURN
+  // value taken as an address in Thread mode.
+  .global system_region, peripheral_region, exc_return_address
+  .set    system_region, 0xE0000000
+  .set    peripheral_region, 0x40020000
+  .set    exc_return_address, 0xFFFFFFF8
+
 // ---- stack pointers: r0 is the new stack pointer ---------------------------
 
   // SVC with MSP = r0 (the caller's MSP back in r0 if it returns).
