@@ -138,7 +138,9 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     stop_before(addr);
     return;
   }
-  if (!t.aligned_accesses.empty() && check_block_start(addr, e)) return;
+  if ((t.always_checked_at_start || (t.single_checked_at_start && unalign_trp_)) &&
+      check_block_start(addr, e))
+    return;
   if (b.fp) {
     if (!fpu_accessible_) {
       if (b.first_fp == 0) {

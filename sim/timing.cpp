@@ -473,6 +473,8 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
       else
         proven = op.align_index == AlignedAccess::kNoIndex && (word_aligned & bit(op.align_base)) &&
                  static_cast<uint32_t>(op.align_offset) % op.align_size == 0;
+      if (!proven && known_at_start)
+        (op.align_always ? t.always_checked_at_start : t.single_checked_at_start) = true;
       if (!proven)
         t.aligned_accesses.push_back(AlignedAccess{pc, op.align_offset, op.align_base,
                                                    op.align_index, op.align_shift, op.align_size,

@@ -75,6 +75,9 @@ struct BlockTiming {
   // address, and those whose base an earlier check in the block covers), in
   // program order.
   std::vector<AlignedAccess> aligned_accesses;
+  // Some of them are checked as the block starts: always, or only while
+  // CCR.UNALIGN_TRP is set.
+  bool always_checked_at_start = false, single_checked_at_start = false;
   // Addresses of PC-relative literal loads (LDR/LDRB/LDRH/LDRSB/LDRSH/LDRD/VLDR
   // [pc, #imm], LDR pc too): Align(PC, 4) + imm.
   std::vector<uint32_t> literal_loads;
