@@ -73,6 +73,13 @@ namespace f411 {
 // address (run_slice tells the two apart).
 constexpr uint32_t kTrapAddress = 0x30000000;
 
+// Regions of the default memory map that instructions cannot be fetched
+// from (XN): Peripheral, External device, and the System region (PPB and
+// vendor): a fetch there is a MemManage fault (IACCVIOL), not a bus error.
+inline bool execute_never(uint32_t addr) {
+  return (addr >= 0x40000000u && addr < 0x60000000u) || addr >= 0xA0000000u;
+}
+
 // Unicorn's ids of r0-r12, sp, lr and pc, by register number.
 constexpr int kCoreRegIds[16] = {UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,
                                  UC_ARM_REG_R4,  UC_ARM_REG_R5, UC_ARM_REG_R6,  UC_ARM_REG_R7,
@@ -252,6 +259,25 @@ struct Simulator::Impl final : Soc {
   // Enters exception n with `return_pc` as the stacked return address.
   void enter_exception(int n, uint32_t return_pc);
   void exception_return(uint32_t exc_return);
+  // An EXC_RETURN the architecture refuses, or a frame it cannot unstack:
+  // fault `exc` in the returning handler's place, after the run.
+  void fail_return(uint32_t exc_return, int exc, uint32_t cfsr);
+  // Exception n becomes active with this EXC_RETURN in LR, its handler
+  // started at its vector (the frame already in place).
+  void activate(int n, uint32_t vector, uint32_t exc_return);
+  // The PC at a handler's vector; INVSTATE when it lacks the Thumb bit.
+  void start_handler(int n, uint32_t vector);
+  // The stacking of exception n's entry failed: the derived BusFault (or
+  // HardFault, or lockup) takes it over.
+  void stacking_fault(int n, uint32_t exc_return, uint32_t sp);
+  // `exc`, or HardFault (HFSR.FORCED) when exc is disabled or cannot beat
+  // this priority.
+  int fault_target(int exc, int priority_to_beat);
+  // [addr, addr + len) is SRAM: where a frame can be stacked.
+  bool writable_ram(uint32_t addr, uint32_t len) const;
+  // EPSR.T as the emulator holds it.
+  bool thumb_state();
+  void raise_invstate(uint32_t pc);
   // A synchronous exception (fault, SVC) raised by the instruction at pc.
   void raise_sync(int n, uint32_t return_pc, uint32_t cfsr, uint32_t hfsr = 0);
   // Enters the handler of a synchronous exception, or escalates it.
@@ -337,7 +363,42 @@ struct Simulator::Impl final : Soc {
     uint8_t rn = 0, rm = 0;   // dividend and divisor
     int8_t control_reg = -1;  // the previous instruction read CONTROL into this register
     bool sev = false;         // SEV (the emulator runs it as a NOP): sets the event flag
+    // A load or store that must be aligned (UNALIGNED UsageFault otherwise).
+    bool aligned = false;
+    timing::AlignedAccess access{};
+    bool in_it = false;  // the divide is in an IT block: checked from its IT instruction
+    // An IT instruction: the checks of its block, made before it.
+    std::vector<timing::AlignedAccess> it_accesses;
+    std::vector<timing::DivideSite> it_divides;
   };
+  // The alignment probes of a block's accesses: those that always fault, and
+  // with CCR.UNALIGN_TRP set the single ones too.
+  void add_alignment_probes(const BlockEntry& e, const std::function<Probe&(uint32_t)>& probe_at);
+  uint32_t access_address(const timing::AlignedAccess& a);
+  bool misaligned(const timing::AlignedAccess& a);
+  bool divides_by_zero(const timing::DivideSite& d);
+  // Raises UsageFault with this status for the instruction at addr.
+  void raise_usage_fault_at(uint32_t addr, uint32_t cfsr);
+  // The checks of an IT block: an instruction that may fault there is
+  // reached by a run that stops before it (time_.run_to) and checked at the
+  // stop, its condition and IT state then known.
+  struct ItChecks {
+    std::vector<timing::AlignedAccess> accesses;
+    std::vector<timing::DivideSite> divides;
+    uint32_t stop = 0;  // the run_to stop they wait for (0: none)
+  };
+  ItChecks it_checks_;
+  bool check_it_block(uint32_t it_address, const Probe& p);
+  // The accesses whose address the registers give as the block starts:
+  // checked there, without probes (true when the run stops for them).
+  bool check_block_start(uint32_t addr, const BlockEntry& e);
+  // The first instruction after `after` that the checks cannot clear now.
+  uint32_t next_it_check(const ItChecks& c, uint32_t after);
+  // The run stopped at `at` for the IT block's checks (false: not theirs).
+  bool it_check_stop(uint32_t at);
+  // CCR.UNALIGN_TRP changed: probes on single accesses placed or removed.
+  void follow_unalign_trap();
+  bool unalign_trp_ = false;  // CCR.UNALIGN_TRP as the probes were placed
   std::unordered_map<uint32_t, Probe> probes_;
   bool fpu_accessible_ = false;  // CPACR as the probes were placed
   std::vector<std::pair<uint32_t, uint32_t>> stale_translations_;  // dropped after the run
@@ -348,7 +409,18 @@ struct Simulator::Impl final : Soc {
   // Ends the run before the instruction at addr; the next run resumes there.
   void stop_before(uint32_t addr) {
     if (trap_.kind == Trap::kNone) trap_.kind = Trap::kStop;
+    keep_execution_state();
     trap_to(addr);
+  }
+  // A stop keeps EPSR.T for the next run (the trap address clears it in the
+  // emulator); an exception taken first stacks it.
+  void keep_execution_state() {
+    if (!thumb_state()) exc_.t_clear = true;
+  }
+  // Bit 0 of the address a run starts at: EPSR.T.
+  uint32_t start_thumb_bit() {
+    keep_execution_state();
+    return exc_.t_clear ? 0 : 1;
   }
 
   // ---- waiting loops (idle_loops.cpp) ----
@@ -529,6 +601,8 @@ struct Simulator::Impl final : Soc {
     uint32_t ipsr = 0;
     bool masked_pending = false;  // a pending exception waits only for PRIMASK/BASEPRI
     bool tail_chain = false;      // a return waits to chain into a pending exception
+    bool t_clear = false;         // EPSR.T is 0: the next frame stacks it so
+    uint32_t failed_return = 0;   // EXC_RETURN of a return that faulted, taken after the run
   };
   ExceptionState exc_;
 

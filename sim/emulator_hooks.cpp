@@ -306,9 +306,16 @@ bool Simulator::Impl::add_probes(uint32_t addr, const BlockEntry& e) {
     p.is_signed = d.is_signed;
     p.rn = d.rn;
     p.rm = d.rm;
+    p.in_it = d.in_it.it_address != 0;
+    if (p.in_it) {
+      auto& v = probe_at(d.in_it.it_address).it_divides;
+      if (std::none_of(v.begin(), v.end(), [&](const auto& x) { return x.address == d.address; }))
+        v.push_back(d);
+    }
   }
   if (e.info.fp && e.info.first_fp > 0 && !scb_.fpu_accessible())
     probe_at(addr + static_cast<uint32_t>(e.info.first_fp)).fp = true;
+  add_alignment_probes(e, probe_at);
   // MRS Rd, CONTROL: the register it wrote is corrected before the next
   // instruction (FPCA is the board's, see FpContext).
   std::vector<uint8_t> code(e.info.size);
@@ -343,6 +350,23 @@ void Simulator::Impl::on_probe(uint32_t addr) {
     const int r = kCoreRegIds[p.control_reg];
     set_reg(r, (reg(r) & ~kControlFpca) | (fp_.fpca ? kControlFpca : 0));
   }
+  if (p.fp && !scb_.fpu_accessible()) {
+    // The FPU is disabled: the instruction raises a UsageFault (NOCP).
+    count_partial_block(addr);
+    raise_sync(kExcUsageFault, addr, Scb::kNoCp);
+    trap_to(addr);
+    return;
+  }
+  if ((!p.it_accesses.empty() || !p.it_divides.empty()) && check_it_block(addr, p)) return;
+  if (p.aligned && misaligned(p.access)) {
+    raise_usage_fault_at(addr, Scb::kUnaligned);
+    return;
+  }
+  if (p.divide && !p.in_it &&
+      divides_by_zero(timing::DivideSite{addr, p.rn, p.rm, p.is_signed, {}})) {
+    raise_usage_fault_at(addr, Scb::kDivByZero);
+    return;
+  }
   if (p.divide) {
     const uint32_t extra =
         timing::divide_cycles(reg(kCoreRegIds[p.rn]), reg(kCoreRegIds[p.rm]), p.is_signed) -
@@ -350,12 +374,180 @@ void Simulator::Impl::on_probe(uint32_t addr) {
     time_.cycles += extra;
     counters_.cpi += extra;
   }
-  if (p.fp && !scb_.fpu_accessible()) {
-    // The FPU is disabled: the instruction raises a UsageFault (NOCP).
-    count_partial_block(addr);
-    raise_sync(kExcUsageFault, addr, Scb::kNoCp);
-    trap_to(addr);
+}
+
+// ---------------------------------------------------------------------------
+// Fault probes: alignment and divide by zero
+
+void Simulator::Impl::add_alignment_probes(const BlockEntry& e,
+                                           const std::function<Probe&(uint32_t)>& probe_at) {
+  for (const timing::AlignedAccess& a : e.timing.aligned_accesses) {
+    if (!a.always && !unalign_trp_) continue;
+    if (a.known_at_start) continue;  // checked as the block starts
+    if (a.in_it.it_address) {
+      auto& v = probe_at(a.in_it.it_address).it_accesses;
+      if (std::none_of(v.begin(), v.end(), [&](const auto& x) { return x.address == a.address; }))
+        v.push_back(a);
+      continue;
+    }
+    Probe& p = probe_at(a.address);
+    p.aligned = true;
+    p.access = a;
   }
+}
+
+uint32_t Simulator::Impl::access_address(const timing::AlignedAccess& a) {
+  uint32_t at = a.base == 15 ? (a.address + 4) & ~3u : reg(kCoreRegIds[a.base]);
+  if (a.index != timing::AlignedAccess::kNoIndex) at += reg(kCoreRegIds[a.index]) << a.shift;
+  return at + static_cast<uint32_t>(a.offset);
+}
+
+bool Simulator::Impl::misaligned(const timing::AlignedAccess& a) {
+  if (!a.always && !(scb_.ccr() & Scb::kCcrUnalignTrp)) return false;
+  return access_address(a) & (a.size - 1u);
+}
+
+bool Simulator::Impl::divides_by_zero(const timing::DivideSite& d) {
+  return (scb_.ccr() & Scb::kCcrDiv0Trp) && reg(kCoreRegIds[d.rm]) == 0;
+}
+
+void Simulator::Impl::raise_usage_fault_at(uint32_t addr, uint32_t cfsr) {
+  count_partial_block(addr);
+  raise_sync(kExcUsageFault, addr, cfsr);
+  trap_to(addr);
+}
+
+namespace {
+
+// Whether an instruction with this condition executes under these flags.
+bool condition_holds(unsigned cond, uint32_t xpsr) {
+  const bool n = (xpsr >> 31) & 1, z = (xpsr >> 30) & 1, c = (xpsr >> 29) & 1, v = (xpsr >> 28) & 1;
+  // EQ, CS, MI, VS, HI, GE, GT, AL; an odd condition is the inverse (but for AL).
+  const bool holds[8] = {z, c, n, v, c && !z, n == v, !z && n == v, true};
+  const unsigned base = (cond >> 1) & 7;
+  return ((cond & 1) && base != 7) ? !holds[base] : holds[base];
+}
+
+}  // namespace
+
+uint32_t Simulator::Impl::next_it_check(const ItChecks& c, uint32_t after) {
+  uint32_t next = 0;
+  auto consider = [&](uint32_t at, bool may) {
+    if (at > after && may && (!next || at < next)) next = at;
+  };
+  const bool div_trap = scb_.ccr() & Scb::kCcrDiv0Trp;
+  for (const timing::AlignedAccess& a : c.accesses)
+    consider(a.address, (a.always || unalign_trp_) && (a.in_it.operands_written || misaligned(a)));
+  for (const timing::DivideSite& d : c.divides)
+    consider(d.address, div_trap && (d.in_it.operands_written || divides_by_zero(d)));
+  return next;
+}
+
+bool Simulator::Impl::check_it_block(uint32_t it_address, const Probe& p) {
+  // This run is the one that goes to the stop.
+  if (it_checks_.stop && time_.run_to == it_checks_.stop) return false;
+  ItChecks c{p.it_accesses, p.it_divides, 0};
+  const uint32_t first = next_it_check(c, it_address);
+  if (!first) return false;
+  // Run again from the IT instruction up to the first one that may fault.
+  count_partial_block(it_address);
+  c.stop = first;
+  it_checks_ = std::move(c);
+  time_.run_to = first;
+  time_.run_to_from = it_address;
+  stop_before(it_address);
+  return true;
+}
+
+bool Simulator::Impl::check_block_start(uint32_t addr, const BlockEntry& e) {
+  // This run is the one that goes to the stop.
+  if (it_checks_.stop && time_.run_to == it_checks_.stop) return false;
+  // A block that starts inside an IT block cannot be stopped before; its IT
+  // state is known when the run starts with it.
+  const bool can_stop = may_stop_before_block();
+  const uint8_t it = time_.first_block ? time_.run_start_it : 0;
+  for (const timing::AlignedAccess& a : e.timing.aligned_accesses) {
+    if (a.address == addr) {
+      // The first instruction: nothing of the block has run, its operands
+      // are the registers now.
+      if (!misaligned(a) || (!can_stop && !it)) continue;
+      if (it && !condition_holds(it >> 4, reg(UC_ARM_REG_XPSR))) continue;
+      resume_it_ = it;
+      raise_sync(kExcUsageFault, addr, Scb::kUnaligned);
+      trap_to(addr);
+      return true;
+    }
+    if (!can_stop || !a.known_at_start || !misaligned(a)) continue;
+    // Run again from the block's start up to the access, checked there.
+    ItChecks c;
+    for (const timing::AlignedAccess& k : e.timing.aligned_accesses)
+      if (k.known_at_start) c.accesses.push_back(k);
+    c.stop = a.address;
+    it_checks_ = std::move(c);
+    time_.run_to = a.address;
+    time_.run_to_from = addr;
+    stop_before(addr);
+    return true;
+  }
+  return false;
+}
+
+bool Simulator::Impl::it_check_stop(uint32_t at) {
+  if (!it_checks_.stop || at != it_checks_.stop) return false;
+  it_checks_.stop = 0;
+  const uint32_t xpsr = reg(UC_ARM_REG_XPSR);
+  resume_it_ = thumb::it_from_xpsr(xpsr);
+  core_.prev_ends_in_it = resume_it_ != 0;
+  // Outside an IT block the instruction executes; inside, as its condition says.
+  if (!resume_it_ || condition_holds(resume_it_ >> 4, xpsr)) {
+    for (const timing::AlignedAccess& a : it_checks_.accesses) {
+      if (a.address == at && misaligned(a)) {
+        take_fault(kExcUsageFault, at, Scb::kUnaligned, 0, "unaligned access");
+        return true;
+      }
+    }
+    for (const timing::DivideSite& d : it_checks_.divides) {
+      if (d.address == at && divides_by_zero(d)) {
+        take_fault(kExcUsageFault, at, Scb::kDivByZero, 0, "divide by zero");
+        return true;
+      }
+    }
+  }
+  // On to the next instruction of the block that may fault.
+  const uint32_t next = next_it_check(it_checks_, at);
+  if (next) {
+    it_checks_.stop = next;
+    time_.run_to = next;
+    time_.run_to_from = at;
+  }
+  return true;
+}
+
+void Simulator::Impl::follow_unalign_trap() {
+  const bool on = scb_.ccr() & Scb::kCcrUnalignTrp;
+  if (on == unalign_trp_) return;
+  unalign_trp_ = on;
+  if (on) {
+    // Blocks get probes on their single accesses as they next run.
+    for (BlockEntry& e : flash_blocks_) e.probed = false;
+    for (auto& [a, e] : other_blocks_) e.probed = false;
+    return;
+  }
+  // Off again: the probes of single accesses go, with the code that calls them.
+  for (auto it = probes_.begin(); it != probes_.end();) {
+    Probe& p = it->second;
+    if (p.aligned && !p.access.always) p.aligned = false;
+    auto& v = p.it_accesses;
+    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& a) { return !a.always; }), v.end());
+    if (!p.aligned && !p.divide && !p.fp && p.control_reg < 0 && v.empty() &&
+        p.it_divides.empty()) {
+      uc_hook_del(uc_, p.hook);
+      it = probes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  drop_all_translations();
 }
 
 void Simulator::Impl::on_code(uint32_t addr) {

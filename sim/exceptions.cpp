@@ -23,6 +23,12 @@ constexpr uint32_t kQemuUdef = 1, kQemuSwi = 2, kQemuPrefetchAbort = 3, kQemuDat
 constexpr int kFrameRegs[] = {UC_ARM_REG_R0, UC_ARM_REG_R1,  UC_ARM_REG_R2,
                               UC_ARM_REG_R3, UC_ARM_REG_R12, UC_ARM_REG_LR};
 
+// EXC_RETURN: the six valid values are kExcReturnBase with the mode bits
+// 0 (Handler), Thread, Thread | Psp, each with or without BasicFrame.
+constexpr uint32_t kExcReturnBase = 0xFFFFFFE1u, kExcReturnPsp = 1u << 2,
+                   kExcReturnThread = 1u << 3, kExcReturnBasicFrame = 1u << 4;
+constexpr uint32_t kBasicFrameBytes = 0x20, kFpFrameBytes = 0x68;
+
 // Exception timing (docs/cycle-model.md), in cycles.
 constexpr uint64_t kEntryCycles = 12, kReturnCycles = 10, kTailChainCycles = 6;
 // Storing or loading S0-S15 and FPSCR.
@@ -70,17 +76,23 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
   // With lazy stacking the frame only reserves room for S0-S15 and FPSCR.
   const bool lazy = fp_frame && (scb_.fpccr() & Scb::kFpccrLspen);
   const uint32_t sp = on_psp ? special(UC_ARM_REG_PSP) : special(UC_ARM_REG_MSP);
-  const uint32_t size = fp_frame ? 0x68 : 0x20;
+  const uint32_t size = fp_frame ? kFpFrameBytes : kBasicFrameBytes;
+  // The stack pointer moves to the frame whether or not it can be written;
+  // below address 0 it wraps, into addresses nothing answers.
   const uint32_t frame = (sp - size) & ~7u;
   const bool pad = (sp - size) & 4;
+  const bool stackable = sp >= size && writable_ram(frame, size);
 
   uint32_t words[26] = {};
   for (int i = 0; i < 6; ++i) words[i] = reg(kFrameRegs[i]);
   words[6] = return_pc & ~1u;
-  words[7] = (reg(UC_ARM_REG_XPSR) & ~(kXpsrAlign | 0x1FFu)) | kXpsrT | (pad ? kXpsrAlign : 0) |
-             (exc_.ipsr & 0x1FF);
+  // EPSR.T is stacked as it is: clear when the exception is a fault on an
+  // instruction the core could not execute in Thumb state.
+  words[7] = (reg(UC_ARM_REG_XPSR) & ~(kXpsrAlign | kXpsrT | 0x1FFu)) |
+             (exc_.t_clear ? 0 : kXpsrT) | (pad ? kXpsrAlign : 0) | (exc_.ipsr & 0x1FF);
   words[7] |= thumb::it_to_xpsr(resume_it_);
   resume_it_ = 0;
+  exc_.t_clear = false;
   if (fp_frame && !lazy) {
     for (int i = 0; i < 16; ++i) {
       float f;
@@ -89,29 +101,25 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
     }
     words[24] = reg(UC_ARM_REG_FPSCR);
   }
-  if (frame < kSramBase || frame + size > kSramBase + kSramSize) {
-    scb_.add_cfsr(Scb::kStkErr);
-    lockup("stack pointer " + hex32(sp) + " outside RAM at entry of exception " +
-           std::to_string(n));
-    return;
-  }
-  for (uint32_t i = 0; i < (lazy ? 8u : size / 4); ++i) write_mem32(frame + 4 * i, words[i]);
-  if (lazy) {
-    // LSPACT, with who owned the context, and where its state goes.
-    uint32_t f = scb_.fpccr() | Scb::kFpccrLspact | Scb::kFpccrHfrdy | Scb::kFpccrBfrdy |
-                 Scb::kFpccrMmrdy | Scb::kFpccrMonrdy;
-    f &= ~(Scb::kFpccrUser | Scb::kFpccrThread);
-    if (thread) f |= Scb::kFpccrThread;
-    if (thread && (control & kControlNPriv)) f |= Scb::kFpccrUser;
-    scb_.set_fpccr(f);
-    scb_.set_fpcar(frame + 0x20);
-    fp_.lazy_pending = true;
+  if (stackable) {
+    for (uint32_t i = 0; i < (lazy ? 8u : size / 4); ++i) write_mem32(frame + 4 * i, words[i]);
+    if (lazy) {
+      // LSPACT, with who owned the context, and where its state goes.
+      uint32_t f = scb_.fpccr() | Scb::kFpccrLspact | Scb::kFpccrHfrdy | Scb::kFpccrBfrdy |
+                   Scb::kFpccrMmrdy | Scb::kFpccrMonrdy;
+      f &= ~(Scb::kFpccrUser | Scb::kFpccrThread);
+      if (thread) f |= Scb::kFpccrThread;
+      if (thread && (control & kControlNPriv)) f |= Scb::kFpccrUser;
+      scb_.set_fpccr(f);
+      scb_.set_fpcar(frame + kBasicFrameBytes);
+      fp_.lazy_pending = true;
+    }
+    observed_.stack_min = std::min(observed_.stack_min, frame);
   }
   uint64_t cost = exc_.tail_chain ? kTailChainCycles : kEntryCycles;
   if (fp_frame && !lazy) cost += kFpStateCycles;
   exc_.tail_chain = false;
   charge_exception_cycles(cost);
-  observed_.stack_min = std::min(observed_.stack_min, frame);
 
   if (on_psp)
     set_special(UC_ARM_REG_PSP, frame);
@@ -124,45 +132,129 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
     write_control(control & ~kControlFpca);
   }
   fp_.fpca = false;
+  uint32_t exc_return = kExcReturnBase;
+  if (!fp_frame) exc_return |= kExcReturnBasicFrame;
+  if (thread) exc_return |= kExcReturnThread;
+  if (on_psp) exc_return |= kExcReturnPsp;
+  if (!stackable) {
+    stacking_fault(n, exc_return, sp);
+    return;
+  }
+  activate(n, vector, exc_return);
+}
+
+bool Simulator::Impl::writable_ram(uint32_t addr, uint32_t len) const {
+  return addr >= kSramBase && addr - kSramBase <= kSramSize &&
+         len <= kSramSize - (addr - kSramBase);
+}
+
+void Simulator::Impl::activate(int n, uint32_t vector, uint32_t exc_return) {
+  exc_.t_clear = false;
   core_.restart();
   core_.event_register = true;
   set_reg(UC_ARM_REG_XPSR, kXpsrT | static_cast<uint32_t>(n));
   set_reg(UC_ARM_REG_IPSR, static_cast<uint32_t>(n));
   refresh_mode();
   exc_.ipsr = static_cast<uint32_t>(n);
-  uint32_t exc_return = 0xFFFFFFE1u;
-  if (!fp_frame) exc_return |= 0x10;
-  if (thread) exc_return |= 0x08;
-  if (on_psp) exc_return |= 0x04;
   set_reg(UC_ARM_REG_LR, exc_return);
   nvic_.set_pending(n, false);
   nvic_.set_active(n, true);
-  set_reg(UC_ARM_REG_PC, vector | 1);
   // A new context: whatever loop was being watched is gone.
   idle_.forget();
+  note_fault_entry(n);
+  start_handler(n, vector);
+}
+
+void Simulator::Impl::start_handler(int n, uint32_t vector) {
+  set_reg(UC_ARM_REG_PC, vector | 1);
+  if (vector & 1) return;
+  // A vector without the Thumb bit leaves EPSR.T clear: the handler's first
+  // instruction cannot execute and raises INVSTATE.
+  exc_.t_clear = true;
+  take_fault(kExcUsageFault, vector, Scb::kInvState, 0,
+             "vector of exception " + std::to_string(n) + " without the Thumb bit");
+}
+
+int Simulator::Impl::fault_target(int exc, int priority_to_beat) {
+  if (exc == kExcHardFault) return exc;
+  if (nvic_.enabled(exc) && nvic_.group_priority(nvic_.priority(exc)) < priority_to_beat)
+    return exc;
+  // A fault whose handler is off, or that cannot pre-empt, escalates.
+  scb_.add_hfsr(Scb::kForced);
+  return kExcHardFault;
+}
+
+void Simulator::Impl::stacking_fault(int n, uint32_t exc_return, uint32_t sp) {
+  scb_.add_cfsr(Scb::kStkErr);
+  const std::string what =
+      "stacking onto " + hex32(sp) + " at entry of exception " + std::to_string(n) + " failed";
+  if (nvic_.priority(n) < 0) {
+    lockup(what);
+    return;
+  }
+  // The BusFault is derived from the entry: it takes the entry over on the
+  // frame already allocated, as a late-arriving exception would, and must
+  // pre-empt the exception being entered. That one stays pending, unless it
+  // is a fault of the instruction, which returning there raises again.
+  const int target = fault_target(kExcBusFault, nvic_.group_priority(nvic_.priority(n)));
+  if (n != kExcMemManage && n != kExcBusFault && n != kExcUsageFault) nvic_.set_pending(n, true);
+  uint32_t vector = 0;
+  if (!read_mem32(scb_.vtor() + 4u * static_cast<uint32_t>(target), vector)) {
+    scb_.add_hfsr(Scb::kVectTbl);
+    lockup("vector table read failed for exception " + std::to_string(target));
+    return;
+  }
+  activate(target, vector, exc_return);
 }
 
 void Simulator::Impl::exception_return(uint32_t exc_return) {
-  const uint32_t low = exc_return & 0x1F;
-  if ((exc_return & 0xFFFFFFE0u) != 0xFFFFFFE0u ||
-      (low != 0x01 && low != 0x09 && low != 0x0D && low != 0x11 && low != 0x19 && low != 0x1D) ||
-      exc_.ipsr == 0) {
+  const int returning = static_cast<int>(exc_.ipsr);
+  if (returning == 0) {
     scb_.add_cfsr(Scb::kInvPc);
     raise_sync(kExcUsageFault, exc_return, 0);
     return;
   }
-  const bool to_thread = exc_return & 0x8, use_psp = exc_return & 0x4;
-  const bool fp_frame = !(exc_return & 0x10);
-  nvic_.set_active(static_cast<int>(exc_.ipsr), false);
+  // One of the six values, to a mode the active exceptions allow:
+  // Handler mode only from a nested handler, Thread mode only from the last
+  // one (unless CCR.NONBASETHRDENA), and only from an active handler.
+  const int nested = nvic_.active_count();
+  bool valid = nvic_.active(returning);
+  switch (exc_return & ~kExcReturnBasicFrame) {
+    case kExcReturnBase:
+      valid = valid && nested > 1;
+      break;
+    case kExcReturnBase | kExcReturnThread:
+    case kExcReturnBase | kExcReturnThread | kExcReturnPsp:
+      valid = valid && (nested == 1 || (scb_.ccr() & Scb::kCcrNonBaseThrdEna));
+      break;
+    default:
+      valid = false;
+      break;
+  }
+  if (!valid) {
+    fail_return(exc_return, kExcUsageFault, Scb::kInvPc);
+    return;
+  }
+  const bool to_thread = exc_return & kExcReturnThread, use_psp = exc_return & kExcReturnPsp;
+  const bool fp_frame = !(exc_return & kExcReturnBasicFrame);
   const uint32_t frame = use_psp ? special(UC_ARM_REG_PSP) : special(UC_ARM_REG_MSP);
-  const uint32_t size = fp_frame ? 0x68 : 0x20;
+  const uint32_t size = fp_frame ? kFpFrameBytes : kBasicFrameBytes;
   uint32_t words[26] = {};
   for (uint32_t i = 0; i < size / 4; ++i) {
     if (!read_mem32(frame + 4 * i, words[i])) {
-      lockup("unstacking from " + hex32(frame) + " failed");
+      fail_return(exc_return, kExcBusFault, Scb::kUnstkErr);
       return;
     }
   }
+  // The frame must come from the mode the return goes to.
+  const uint32_t xpsr = words[7];
+  if (to_thread != ((xpsr & 0x1FF) == 0)) {
+    fail_return(exc_return, kExcUsageFault, Scb::kInvPc);
+    return;
+  }
+  nvic_.set_active(returning, false);
+  // Returning from anything but NMI clears FAULTMASK.
+  if (returning != kExcNmi) set_special(UC_ARM_REG_FAULTMASK, 0);
   for (int i = 0; i < 6; ++i) set_reg(kFrameRegs[i], words[i]);
   uint64_t cost = kReturnCycles;
   if (fp_frame) {
@@ -180,7 +272,6 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
       cost += kFpStateCycles;
     }
   }
-  const uint32_t xpsr = words[7];
   const uint32_t new_sp = frame + size + ((xpsr & kXpsrAlign) ? 4 : 0);
   if (use_psp)
     set_special(UC_ARM_REG_PSP, new_sp);
@@ -210,6 +301,15 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
   core_.restart();
   core_.prev_ends_in_it = resume_it_ != 0;
   core_.event_register = true;
+  if (!(xpsr & kXpsrT)) {
+    // The frame's EPSR.T is clear: the instruction returned to raises
+    // INVSTATE.
+    charge_exception_cycles(cost);
+    exc_.t_clear = true;
+    raise_sync(kExcUsageFault, words[6] & ~1u, Scb::kInvState);
+    trap_to(words[6] & ~1u);
+    return;
+  }
   // Tail-chaining: something pending may now be takeable; the return's time
   // becomes that of the chain.
   const int n = nvic_.highest_pending();
@@ -219,6 +319,13 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
   } else {
     charge_exception_cycles(cost);
   }
+}
+
+void Simulator::Impl::fail_return(uint32_t exc_return, int exc, uint32_t cfsr) {
+  // Taken after the run, in the returning handler's place (take_fault).
+  exc_.failed_return = exc_return;
+  raise_sync(exc, exc_return & ~1u, cfsr);
+  trap_to(exc_return & ~1u);
 }
 
 void Simulator::Impl::write_thread_control(uint32_t next, bool unprivileged) {
@@ -279,20 +386,29 @@ void Simulator::Impl::take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t h
                                  const std::string& what) {
   scb_.add_cfsr(cfsr);
   scb_.add_hfsr(hfsr);
+  // A failed exception return: the returning handler is done, the fault
+  // takes its place on the frame it leaves, with the EXC_RETURN in LR.
+  const uint32_t failed_return = exc_.failed_return;
+  exc_.failed_return = 0;
+  if (failed_return) nvic_.set_active(static_cast<int>(exc_.ipsr), false);
   const int exec = execution_priority();
-  int target = exc;
-  // A fault whose handler is off, or that cannot pre-empt, escalates.
-  if (exc != kExcHardFault &&
-      (!nvic_.enabled(exc) || nvic_.group_priority(nvic_.priority(exc)) >= exec)) {
-    target = kExcHardFault;
-    scb_.add_hfsr(Scb::kForced);
-  }
+  const int target = fault_target(exc, exec);
   if (target == kExcHardFault && exec <= -1) {
     lockup(what + " inside a handler of priority " + std::to_string(exec));
     return;
   }
-  enter_exception(target, pc);
-  if (!observed_.halted) note_fault_entry(target);
+  if (!failed_return) {
+    enter_exception(target, pc);
+    return;
+  }
+  uint32_t vector = 0;
+  if (!read_mem32(scb_.vtor() + 4u * static_cast<uint32_t>(target), vector)) {
+    scb_.add_hfsr(Scb::kVectTbl);
+    lockup("vector table read failed for exception " + std::to_string(target));
+    return;
+  }
+  charge_exception_cycles(kTailChainCycles);
+  activate(target, vector, failed_return);
 }
 
 void Simulator::Impl::take_pending() {
@@ -319,7 +435,8 @@ void Simulator::Impl::take_pending() {
     set_reg(UC_ARM_REG_XPSR, kXpsrT | exc_.ipsr);
     set_reg(UC_ARM_REG_IPSR, exc_.ipsr);
     refresh_mode();
-    set_reg(UC_ARM_REG_PC, vector | 1);
+    start_handler(m, vector);
+    if (observed_.halted) return;
   }
   if (exc_.tail_chain) {
     // Nothing to chain to after all: the return completes.
@@ -351,7 +468,8 @@ void Simulator::Impl::on_interrupt(uint32_t intno) {
   const uint32_t pc = reg(UC_ARM_REG_PC);
   switch (intno) {
     case kQemuExceptionExit:
-      exception_return(pc | 1);
+      // The emulator keeps the value's bit 0 as EPSR.T.
+      exception_return(pc | (thumb_state() ? 1 : 0));
       return;
     case kQemuSwi:
       raise_sync(kExcSvc, pc, 0);
@@ -392,6 +510,10 @@ void Simulator::Impl::on_interrupt(uint32_t intno) {
     raise_sync(f.exception, pc, f.cfsr);
     known = true;
   }
+  if ((intno == kQemuUdef || intno == kQemuInvState) && !thumb_state()) raise_invstate(pc);
+  // The emulator refuses fetches from execute-never regions as aborts.
+  if (intno == kQemuPrefetchAbort && execute_never(pc))
+    raise_sync(kExcMemManage, pc, Scb::kIaccViol);
   if (!known) {
     report("unexpected CPU exception " + std::to_string(intno) + " at " + hex32(pc));
     raise_sync(kExcHardFault, pc, 0, 0);
@@ -399,8 +521,23 @@ void Simulator::Impl::on_interrupt(uint32_t intno) {
   trap_to(pc);
 }
 
+bool Simulator::Impl::thumb_state() { return reg(UC_ARM_REG_XPSR) & kXpsrT; }
+
+void Simulator::Impl::raise_invstate(uint32_t pc) {
+  // An interworking branch (BX, BLX, POP or LDR of the PC) to an address
+  // with bit 0 clear: the instruction there raises INVSTATE, its frame
+  // stacking EPSR.T as 0.
+  exc_.t_clear = true;
+  raise_sync(kExcUsageFault, pc, Scb::kInvState);
+}
+
 bool Simulator::Impl::on_invalid_instruction() {
   const uint32_t pc = reg(UC_ARM_REG_PC);
+  if (!thumb_state()) {
+    raise_invstate(pc);
+    trap_to(pc);
+    return true;
+  }
   uint16_t hw[2] = {0, 0};
   uc_mem_read(uc_, pc, hw, 4);
   // Hints the emulator does not know: YIELD, WFE, SEV (16- and 32-bit).

@@ -138,6 +138,9 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     stop_before(addr);
     return;
   }
+  if ((t.always_checked_at_start || (t.single_checked_at_start && unalign_trp_)) &&
+      check_block_start(addr, e))
+    return;
   if (b.fp) {
     if (!fpu_accessible_) {
       if (b.first_fp == 0) {
@@ -334,13 +337,14 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   if (stop_at != kTrapAddress && stop_at > (pc & ~1u)) drop_translations(pc & ~1u, stop_at);
   translated_ = true;
   const uint32_t run_to = time_.run_to;
-  const uc_err err = uc_emu_start(uc_, pc | 1, stop_at, 0, 0);
+  const uc_err err = uc_emu_start(uc_, pc | start_thumb_bit(), stop_at, 0, 0);
   if (run_to) time_.run_to = 0;  // (a run may have asked for the next one's)
   for (const auto& [begin, end] : stale_translations_) drop_translations(begin, end);
   stale_translations_.clear();
 
   if (err == UC_ERR_OK && trap_.kind == Trap::kNone) {
     const uint32_t at = reg(UC_ARM_REG_PC) & ~1u;
+    if (run_to && at == run_to && !limits.step && it_check_stop(at)) return;
     if (run_to && at == run_to && !limits.step) {
       // A breakpoint inside an IT block, reached with its state.
       resume_it_ = thumb::it_from_xpsr(reg(UC_ARM_REG_XPSR));
@@ -464,6 +468,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
         for (auto& [a, e] : other_blocks_) e.probed = false;
       }
     }
+    follow_unalign_trap();
     if (core_.sleeping) {
       if (!wakes_from_sleep()) {
         sleep(limits);

@@ -262,7 +262,8 @@ void Simulator::Impl::reset(ResetCause cause) {
   start_segment();
   clocks_ = rcc_.tree();
   for (Device* d : devices_) d->clocks_changed();
-  exc_.ipsr = 0;
+  exc_ = ExceptionState{};
+  it_checks_ = ItChecks{};
   art_.reset();
   core_ = CoreTiming{};
   fp_ = FpContext{};

@@ -24,6 +24,14 @@ struct Op {
   bool divide = false, is_signed = false, literal = false;
   uint8_t rn = 0, rm = 0;
   uint32_t literal_address = 0;
+  // An access that must be aligned (align_size 0: none), and its address.
+  uint8_t align_size = 0;
+  bool align_always = false;
+  uint8_t align_base = 0, align_index = AlignedAccess::kNoIndex, align_shift = 0;
+  int32_t align_offset = 0;
+  // The base register written back by a multiple of 4 (it stays aligned),
+  // and registers the instruction leaves word-aligned (ADD Rd, SP, #imm).
+  uint16_t writeback = 0, aligns = 0;
 };
 
 constexpr uint16_t bit(unsigned r) { return static_cast<uint16_t>(1u << r); }
@@ -36,6 +44,17 @@ void memory(Op& op, Kind kind, unsigned cycles, uint16_t address, uint16_t write
   op.cycles = static_cast<uint8_t>(cycles);
   op.address = address;
   op.writes = writes;
+}
+
+// The alignment the access of `op` needs and how its address is formed.
+void aligned(Op& op, unsigned size, bool always, unsigned base, int32_t offset,
+             unsigned index = AlignedAccess::kNoIndex, unsigned shift = 0) {
+  op.align_size = static_cast<uint8_t>(size);
+  op.align_always = always;
+  op.align_base = static_cast<uint8_t>(base);
+  op.align_offset = offset;
+  op.align_index = static_cast<uint8_t>(index);
+  op.align_shift = static_cast<uint8_t>(shift);
 }
 
 // PC-relative load of the instruction at `pc`: Align(PC, 4) ± imm, PC = pc + 4.
@@ -81,14 +100,18 @@ Op decode16(uint16_t h, uint32_t pc) {
       } else {  // LDR Rt, [pc, #imm8*4]
         memory(op, Kind::kLoad, 2, bit(kPc), bit(hi));
         literal(op, pc, (h & 0xFFu) * 4, true);
+        aligned(op, 4, false, kPc, static_cast<int32_t>((h & 0xFFu) * 4));
       }
       break;
     case 0x5: {  // register offset: STR, STRH, STRB, LDRSB, LDR, LDRH, LDRB, LDRSH
       const uint16_t address = bit(mid) | bit((h >> 6) & 7);
-      if (((h >> 9) & 7) < 3)
+      const unsigned opcode = (h >> 9) & 7;
+      if (opcode < 3)
         memory(op, Kind::kMemory, 2, address, 0);
       else
         memory(op, Kind::kLoad, 2, address, bit(lo));
+      static constexpr uint8_t kSize[8] = {4, 2, 0, 0, 4, 2, 0, 2};
+      if (kSize[opcode]) aligned(op, kSize[opcode], false, mid, 0, (h >> 6) & 7);
       break;
     }
     case 0x6:
@@ -98,15 +121,19 @@ Op decode16(uint16_t h, uint32_t pc) {
         memory(op, Kind::kLoad, 2, bit(mid), bit(lo));
       else
         memory(op, Kind::kStoreImm, 1, bit(mid), 0);
+      if ((h >> 12) == 0x6) aligned(op, 4, false, mid, static_cast<int32_t>(((h >> 6) & 0x1F) * 4));
+      if ((h >> 12) == 0x8) aligned(op, 2, false, mid, static_cast<int32_t>(((h >> 6) & 0x1F) * 2));
       break;
     case 0x9:  // STR/LDR [sp, #imm8*4]
       if (h & 0x800)
         memory(op, Kind::kLoad, 2, bit(kSp), bit(hi));
       else
         memory(op, Kind::kStoreImm, 1, bit(kSp), 0);
+      aligned(op, 4, false, kSp, static_cast<int32_t>((h & 0xFFu) * 4));
       break;
     case 0xA:  // ADR, ADD Rd, sp, #imm
       op.writes = bit(hi);
+      if (h & 0x800) op.aligns = bit(hi);
       break;
     case 0xB:
       if ((h & 0xFF00) == 0xB000) {  // ADD/SUB sp, sp, #imm
@@ -118,9 +145,11 @@ Op decode16(uint16_t h, uint32_t pc) {
         op.writes = bit(lo);
       } else if ((h & 0xFE00) == 0xB400) {  // PUSH
         memory(op, Kind::kMemory, 1 + popcount(h & 0x1FF), bit(kSp), bit(kSp));
+        aligned(op, 4, true, kSp, -4 * static_cast<int32_t>(popcount(h & 0x1FF)));
       } else if ((h & 0xFE00) == 0xBC00) {  // POP
         memory(op, Kind::kMemory, 1 + popcount(h & 0x1FF), bit(kSp),
                static_cast<uint16_t>(bit(kSp) | (h & 0xFF)));
+        aligned(op, 4, true, kSp, 0);
         if (h & 0x100) op.exit = Exit::kIndirect;
       } else if ((h & 0xFF00) == 0xBE00) {  // BKPT
         op.cycles = 0;
@@ -140,6 +169,8 @@ Op decode16(uint16_t h, uint32_t pc) {
         memory(op, Kind::kMemory, 1 + n, bit(hi), static_cast<uint16_t>((h & 0xFF) | bit(hi)));
       else
         memory(op, Kind::kMemory, 1 + n, bit(hi), bit(hi));
+      aligned(op, 4, true, hi, 0);
+      if (!((h & 0x800) && (h & bit(hi)))) op.writeback = bit(hi);  // none when it is loaded
       break;
     }
     case 0xD:  // B<cond>; cond 1110 is UDF, 1111 SVC
@@ -169,24 +200,36 @@ Op decode_single(uint16_t h1, uint16_t h2, uint32_t pc) {
   if (size == 3) return op;
   uint16_t address = bit(rn), writeback = 0;
   bool reg_offset = false;
+  int32_t offset = 0;
   if (rn == kPc) {
     if (!load) return op;
+    offset = (h1 & 0x80) ? static_cast<int32_t>(h2 & 0xFFF) : -static_cast<int32_t>(h2 & 0xFFF);
   } else if (h1 & 0x80) {
-    // 12-bit immediate
+    offset = static_cast<int32_t>(h2 & 0xFFF);  // 12-bit immediate
   } else if (h2 & 0x800) {  // 8-bit immediate, P U W
     if (h2 & 0x100) writeback = bit(rn);
+    if (h2 & 0x400)
+      offset = (h2 & 0x200) ? static_cast<int32_t>(h2 & 0xFF) : -static_cast<int32_t>(h2 & 0xFF);
   } else if ((h2 & 0xFC0) == 0) {  // register, LSL #0-3
     address |= bit(h2 & 0xF);
     reg_offset = true;
   } else {
     return op;
   }
+  // Halfword and word accesses (not PLD/PLI, which are byte and halfword loads to the PC).
+  const unsigned bytes = size == 2 ? 4 : size == 1 ? 2 : 0;
+  auto check = [&] {
+    if (bytes)
+      aligned(op, bytes, false, rn, offset, reg_offset ? h2 & 0xF : AlignedAccess::kNoIndex,
+              reg_offset ? (h2 >> 4) & 3 : 0);
+  };
   if (!load) {
     if (sign) return op;
     if (reg_offset)
       memory(op, Kind::kMemory, 2, address, 0);
     else
       memory(op, Kind::kStoreImm, 1, address, writeback);
+    check();
     return op;
   }
   if (sign && size == 2) return op;
@@ -197,6 +240,7 @@ Op decode_single(uint16_t h1, uint16_t h2, uint32_t pc) {
   } else {
     memory(op, Kind::kLoad, 2, address, static_cast<uint16_t>(bit(rt) | writeback));
   }
+  check();
   if (rn == kPc) literal(op, pc, h2 & 0xFFFu, h1 & 0x80);
   return op;
 }
@@ -242,8 +286,12 @@ Op decode_fp(uint16_t h1, uint16_t h2, uint32_t pc) {
     } else if (p && !w) {  // VLDR, VSTR
       memory(op, Kind::kMemory, 2, bit(rn), 0);
       if (l && rn == kPc) literal(op, pc, (h2 & 0xFFu) * 4, u);
+      const int32_t imm = static_cast<int32_t>((h2 & 0xFFu) * 4);
+      aligned(op, 4, true, rn, u ? imm : -imm);
     } else if (p != u) {  // VLDM/VSTM IA or DB, VPUSH, VPOP: imm8 is the word count
       memory(op, Kind::kMemory, 1 + (h2 & 0xFFu), bit(rn), w ? bit(rn) : 0);
+      aligned(op, 4, true, rn, p ? -static_cast<int32_t>((h2 & 0xFFu) * 4) : 0);
+      if (w) op.writeback = bit(rn);
     }
     return op;
   }
@@ -282,6 +330,8 @@ Op decode32(uint16_t h1, uint16_t h2, uint32_t pc) {
       memory(op, Kind::kMemory, 1 + popcount(h2), bit(rn),
              static_cast<uint16_t>((l ? h2 : 0) | (w ? bit(rn) : 0)));
       if (l && (h2 & 0x8000)) op.exit = Exit::kIndirect;
+      aligned(op, 4, true, rn, mode == 2 ? -4 * static_cast<int32_t>(popcount(h2)) : 0);
+      if (w && !(l && (h2 & bit(rn)))) op.writeback = bit(rn);
     }
     return op;
   }
@@ -291,8 +341,12 @@ Op decode32(uint16_t h1, uint16_t h2, uint32_t pc) {
       memory(op, Kind::kMemory, 3, bit(rn),
              static_cast<uint16_t>((l ? bit(rt) | bit(rd) : 0) | (w ? bit(rn) : 0)));
       if (l && rn == kPc) literal(op, pc, (h2 & 0xFFu) * 4, u);
+      const int32_t imm = static_cast<int32_t>((h2 & 0xFFu) * 4);
+      aligned(op, 4, true, rn, p ? (u ? imm : -imm) : 0);
+      if (w && !(l && (rt == rn || rd == rn))) op.writeback = bit(rn);
     } else if (!u) {  // LDREX, STREX (status in Rd)
       memory(op, Kind::kMemory, 2, bit(rn), l ? bit(rt) : bit(rd));
+      aligned(op, 4, true, rn, static_cast<int32_t>((h2 & 0xFFu) * 4));
     } else {
       const unsigned op3 = (h2 >> 4) & 0xF;
       if (l && op3 <= 1) {
@@ -302,6 +356,7 @@ Op decode32(uint16_t h1, uint16_t h2, uint32_t pc) {
         op.exit = Exit::kIndirect;
       } else if (op3 == 4 || op3 == 5) {  // LDREXB/H, STREXB/H (status in hw2[3:0])
         memory(op, Kind::kMemory, 2, bit(rn), l ? bit(rt) : bit(h2 & 0xF));
+        if (op3 == 5) aligned(op, 2, true, rn, 0);
       }
     }
     return op;
@@ -345,6 +400,13 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
   t.size = static_cast<uint32_t>(size);
   Op prev;
   bool have_prev = false, prev_narrow = false;
+  // Registers known word-aligned at this point of the block (SP always is),
+  // and the instructions left in an IT block (which may not execute).
+  uint16_t word_aligned = bit(kSp);
+  unsigned it_left = 0;
+  uint32_t it_address = 0;     // of the IT instruction of that block
+  uint16_t it_written = 0;     // registers its instructions so far may write
+  uint16_t block_written = 0;  // registers the block's instructions so far write
   std::size_t off = 0;
   while (off + 2 <= size) {
     const uint32_t pc = address + static_cast<uint32_t>(off);
@@ -382,7 +444,53 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
       t.cpi_extra += cycles - 1;
     }
     if (op.it && cycles == 0) ++t.folded;
-    if (op.divide) t.divides.push_back(DivideSite{pc, op.rn, op.rm, op.is_signed});
+    const bool conditional = it_left > 0;
+    if (conditional) --it_left;
+    InIt in_it;
+    if (conditional) in_it.it_address = it_address;
+    if (op.divide) {
+      in_it.operands_written = (it_written & bit(op.rm)) != 0;
+      t.divides.push_back(DivideSite{pc, op.rn, op.rm, op.is_signed, in_it});
+    }
+    bool known_at_start = false;
+    if (op.align_size) {
+      uint16_t operands = op.align_base == kPc ? 0 : bit(op.align_base);
+      if (op.align_index != AlignedAccess::kNoIndex) operands |= bit(op.align_index);
+      in_it.operands_written = (it_written & operands) != 0;
+      known_at_start = (block_written & operands) == 0;
+    }
+    if (conditional) it_written |= op.writes;
+    block_written |= op.writes;
+    if (op.it) {
+      it_left = 4 - static_cast<unsigned>(__builtin_ctz(hw1 & 0xF));
+      it_address = pc;
+      it_written = 0;
+    }
+    if (op.align_size) {
+      bool proven;
+      if (op.align_base == kPc)
+        proven = (((pc + 4) & ~3u) + static_cast<uint32_t>(op.align_offset)) % op.align_size == 0;
+      else
+        proven = op.align_index == AlignedAccess::kNoIndex && (word_aligned & bit(op.align_base)) &&
+                 static_cast<uint32_t>(op.align_offset) % op.align_size == 0;
+      if (!proven && known_at_start)
+        (op.align_always ? t.always_checked_at_start : t.single_checked_at_start) = true;
+      if (!proven)
+        t.aligned_accesses.push_back(AlignedAccess{pc, op.align_offset, op.align_base,
+                                                   op.align_index, op.align_shift, op.align_size,
+                                                   op.align_always, in_it, known_at_start});
+    }
+    // What the block knows afterwards: an executed check of a word access
+    // that always faults proves its base aligned (and its writeback keeps it
+    // so); other writes forget.
+    const bool checks_base = op.align_always && op.align_size == 4 && !conditional &&
+                             op.align_base != kPc && op.align_index == AlignedAccess::kNoIndex &&
+                             op.align_offset % 4 == 0;
+    word_aligned &= static_cast<uint16_t>(~(op.writes & ~op.writeback));
+    if (checks_base && !(op.writes & ~op.writeback & bit(op.align_base)))
+      word_aligned |= bit(op.align_base);
+    if (!conditional) word_aligned |= op.aligns;
+    word_aligned |= bit(kSp);
     if (op.literal) t.literal_loads.push_back(op.literal_address);
     t.cycles += cycles;
     ++t.instructions;

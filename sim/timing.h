@@ -16,10 +16,36 @@ enum class Exit : uint8_t {
   kIndirect,  // BX, BLX Rm, POP/LDM with PC, LDR PC, MOV/ADD PC, TBB/TBH, other PC writes
 };
 
+// Where an instruction sits in an IT block: a hook on it cannot stop the
+// emulator before it, so the board checks it from the IT instruction.
+struct InIt {
+  uint32_t it_address = 0;        // the IT instruction; 0: not in an IT block
+  bool operands_written = false;  // an earlier instruction of the block writes its operands
+};
+
 struct DivideSite {
   uint32_t address;  // of the SDIV/UDIV
   uint8_t rn, rm;    // dividend, divisor register numbers
   bool is_signed;
+  InIt in_it;
+};
+
+// A load or store that the core requires aligned: multi-word and exclusive
+// accesses always (LDM, STM, LDRD, STRD, LDREX, STREX and their halfword
+// forms; VLDR, VSTR, VLDM, VSTM), single halfword and word accesses only
+// while CCR.UNALIGN_TRP is set. Its address is R[base] (Align(PC, 4) for the
+// PC) + (R[index] << shift) + offset; it must be a multiple of `size`.
+struct AlignedAccess {
+  static constexpr uint8_t kNoIndex = 0xFF;
+  uint32_t address;  // of the instruction
+  int32_t offset;
+  uint8_t base, index, shift;
+  uint8_t size;  // 2 or 4
+  bool always;   // faults whatever CCR.UNALIGN_TRP says
+  InIt in_it;
+  // No earlier instruction of the block writes its address registers: the
+  // address is known as the block starts.
+  bool known_at_start;
 };
 
 struct BlockTiming {
@@ -44,6 +70,14 @@ struct BlockTiming {
   // And the core registers forming each one's address (bit n: rn).
   std::vector<uint16_t> access_registers;
   std::vector<DivideSite> divides;
+  // The accesses that must be aligned and that the block itself does not
+  // prove aligned (SP-based ones are, and PC-relative ones with an aligned
+  // address, and those whose base an earlier check in the block covers), in
+  // program order.
+  std::vector<AlignedAccess> aligned_accesses;
+  // Some of them are checked as the block starts: always, or only while
+  // CCR.UNALIGN_TRP is set.
+  bool always_checked_at_start = false, single_checked_at_start = false;
   // Addresses of PC-relative literal loads (LDR/LDRB/LDRH/LDRSB/LDRSH/LDRD/VLDR
   // [pc, #imm], LDR pc too): Align(PC, 4) + imm.
   std::vector<uint32_t> literal_loads;

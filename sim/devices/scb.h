@@ -59,13 +59,25 @@ class Scb : public Device {
   void set_bfar(uint32_t a) { bank_.at(kBfar) = a; }
   void set_mmfar(uint32_t a) { bank_.at(kMmfar) = a; }
 
-  // CFSR bits.
+  // CFSR bits: MMFSR [7:0], BFSR [15:8], UFSR [31:16].
+  static constexpr uint32_t kIaccViol = 1u << 0, kDaccViol = 1u << 1, kMunstkErr = 1u << 3,
+                            kMstkErr = 1u << 4, kMlspErr = 1u << 5, kMmarValid = 1u << 7;
   static constexpr uint32_t kIbusErr = 1u << 8, kPreciseErr = 1u << 9, kImpreciseErr = 1u << 10,
-                            kStkErr = 1u << 12, kBfarValid = 1u << 15;
+                            kUnstkErr = 1u << 11, kStkErr = 1u << 12, kLspErr = 1u << 13,
+                            kBfarValid = 1u << 15;
   static constexpr uint32_t kUndefInstr = 1u << 16, kInvState = 1u << 17, kInvPc = 1u << 18,
                             kNoCp = 1u << 19, kUnaligned = 1u << 24, kDivByZero = 1u << 25;
+  static constexpr uint32_t kCfsrBits = kIaccViol | kDaccViol | kMunstkErr | kMstkErr | kMlspErr |
+                                        kMmarValid | kIbusErr | kPreciseErr | kImpreciseErr |
+                                        kUnstkErr | kStkErr | kLspErr | kBfarValid | kUndefInstr |
+                                        kInvState | kInvPc | kNoCp | kUnaligned | kDivByZero;
+  // CCR bits.
+  static constexpr uint32_t kCcrNonBaseThrdEna = 1u << 0, kCcrUserSetMPend = 1u << 1,
+                            kCcrUnalignTrp = 1u << 3, kCcrDiv0Trp = 1u << 4,
+                            kCcrBfHfNmIgn = 1u << 8, kCcrStkAlign = 1u << 9;
   // HFSR bits.
   static constexpr uint32_t kVectTbl = 1u << 1, kForced = 1u << 30, kDebugEvt = 1u << 31;
+  static constexpr uint32_t kHfsrBits = kVectTbl | kForced | kDebugEvt;
   // DEMCR bits.
   static constexpr uint32_t kDemcrVcCoreReset = 1u << 0, kDemcrVcMmErr = 1u << 4,
                             kDemcrVcNoCpErr = 1u << 5, kDemcrVcChkErr = 1u << 6,
