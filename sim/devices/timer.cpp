@@ -16,7 +16,8 @@ constexpr uint32_t kCcpc = 1u << 0, kCcus = 1u << 2, kCcds = 1u << 3, kMmsShift 
 constexpr unsigned kMmsReset = 0, kMmsEnable = 1, kMmsUpdate = 2, kMmsComparePulse = 3,
                    kMmsOc1Ref = 4;
 // SMCR
-constexpr uint32_t kSmsMask = 7u << 0, kTsShift = 4, kEce = 1u << 14;
+constexpr uint32_t kSmsMask = 7u << 0, kTsShift = 4, kEtpsShift = 12, kEce = 1u << 14,
+                   kEtp = 1u << 15;
 // Slave modes.
 constexpr unsigned kSmsOff = 0, kSmsEncoder1 = 1, kSmsEncoder2 = 2, kSmsEncoder3 = 3, kSmsReset = 4,
                    kSmsGated = 5, kSmsTrigger = 6, kSmsExternal = 7;
@@ -97,7 +98,7 @@ struct Timer::Instance {
 const Timer::Instance& Timer::instance(const char* name) {
   using K = Kind;
   constexpr int kCh1 = kSignalCh1, kCh2 = 1, kCh3 = 2, kCh4 = 3, kCh1n = kSignalCh1n, kCh2n = 5,
-                kCh3n = 6, kBkin = kSignalBkin;
+                kCh3n = 6, kBkin = kSignalBkin, kEtr = kSignalEtr;
   // Pins from the datasheet's alternate function table (ports A-C).
   static const Instance kInstances[] = {
       {"TIM1",
@@ -123,7 +124,8 @@ const Timer::Instance& Timer::instance(const char* name) {
         {kCh3n, 'B', 1},
         {kCh3n, 'B', 15},
         {kBkin, 'A', 6},
-        {kBkin, 'B', 12}}},
+        {kBkin, 'B', 12},
+        {kEtr, 'A', 12}}},
       {"TIM2",
        K::kGeneral,
        true,
@@ -139,6 +141,9 @@ const Timer::Instance& Timer::instance(const char* name) {
        {{kCh1, 'A', 0},
         {kCh1, 'A', 5},
         {kCh1, 'A', 15},
+        {kEtr, 'A', 0},
+        {kEtr, 'A', 5},
+        {kEtr, 'A', 15},
         {kCh2, 'A', 1},
         {kCh2, 'B', 3},
         {kCh3, 'A', 2},
@@ -336,6 +341,8 @@ void Timer::reset() {
   trgo_ = false;
   break_active_ = false;
   bkin_.reset();
+  etr_ = false;
+  etr_count_ = 0;
   active_.fill(false);
   dead_until_.fill(0);
   com_ccer_ = 0;
@@ -404,7 +411,36 @@ unsigned Timer::slave_mode() const { return reg(kSmcr) & kSmsMask; }
 unsigned Timer::trigger_select() const { return (reg(kSmcr) >> kTsShift) & 7; }
 unsigned Timer::master_mode() const { return (reg(kCr2) >> kMmsShift) & 7; }
 
-bool Timer::external_clock() const { return slave_mode() == kSmsExternal; }
+bool Timer::external_clock() const { return slave_mode() == kSmsExternal || (reg(kSmcr) & kEce); }
+
+void Timer::external_tick() {
+  if (!(reg(kCr1) & kCen) || arr_active_ == 0) return;
+  if (slave_mode() == kSmsGated && !trgi_) return;  // ECE with a gate
+  if (++psc_phase_ <= psc_active_) return;
+  psc_phase_ = 0;
+  step(1, cycle_at(event_ps()));
+}
+
+void Timer::etr_input(bool level) {
+  if (level == etr_) return;
+  etr_ = level;
+  const uint32_t smcr = reg(kSmcr);
+  const bool etrp = level != static_cast<bool>(smcr & kEtp);
+  const unsigned etps = (smcr >> kEtpsShift) & 3;
+  const bool trigger_source = slave_mode() != kSmsOff && trigger_select() == kTsEtr;
+  if (!etrp) {
+    // Undivided, ETRF follows the pin: a falling trigger input.
+    if (etps == 0 && trigger_source) trigger(false);
+    return;
+  }
+  if (++etr_count_ < (1u << etps)) return;
+  etr_count_ = 0;
+  if (smcr & kEce) external_tick();
+  if (trigger_source) {
+    trigger(true);
+    if (etps != 0) trigger(false);  // divided: one pulse per ETRF edge
+  }
+}
 
 bool Timer::encoder() const {
   const unsigned sms = slave_mode();
@@ -944,6 +980,15 @@ void Timer::pin_input(char port, int pin, int af, bool level) {
       settle(next_before);
       continue;
     }
+    if (r.signal == kSignalEtr) {
+      // TIM2's ETR shares its pins with CH1, whose output it would see.
+      if (driven_[kSignalCh1]) continue;
+      const uint64_t next_before = next_event_ps();
+      rebase(soc_.now_ps());
+      etr_input(level);
+      settle(next_before);
+      continue;
+    }
     if (r.signal >= 4 || ti_[r.signal] == level) continue;
     ti_[r.signal] = level;
     if (driven_[r.signal]) continue;  // the timer's own output
@@ -1070,10 +1115,7 @@ void Timer::trigger(bool level) {
     case kSmsExternal:
       if (rising) {
         trigger_event();
-        if ((reg(kCr1) & kCen) && arr_active_ != 0 && ++psc_phase_ > psc_active_) {
-          psc_phase_ = 0;
-          step(1, cycle_at(event_ps()));
-        }
+        if (!(reg(kSmcr) & kEce)) external_tick();  // with ECE, ETRF clocks it
       }
       break;
     default:
@@ -1158,16 +1200,18 @@ void Timer::write_cr2(uint32_t before, uint32_t) {
 void Timer::write_smcr(uint32_t, uint32_t) {
   const uint32_t smcr = reg(kSmcr);
   const unsigned sms = smcr & kSmsMask, ts = trigger_select();
-  if (smcr & kEce)
-    report_once(std::string(name()) + ": external clock mode 2 (ETR) is not simulated");
-  if (sms != kSmsOff && ts == kTsEtr)
-    report_once(std::string(name()) + ": the ETRF trigger input is not simulated");
+  const bool has_etr = std::any_of(inst_.pins.begin(), inst_.pins.end(),
+                                   [](const PinRoute& r) { return r.signal == kSignalEtr; });
+  if (!has_etr && ((smcr & kEce) || (sms != kSmsOff && ts == kTsEtr)))
+    report_once(std::string(name()) + ": its ETR pin is not on this board; ETRF stays low");
   // The trigger input takes the level of its source now, without an edge.
   if (ts < 4 && masters_[ts]) {
     syncing_ = true;
     masters_[ts]->resync();
     syncing_ = false;
     trgi_ = masters_[ts]->trgo_;
+  } else if (ts == kTsEtr) {
+    trgi_ = etr_ != static_cast<bool>(smcr & kEtp);
   } else if (ts == kTsTi1 || ts == kTsTi2) {
     const int ti = ts == kTsTi1 ? 0 : 1;
     trgi_ = ti_[ti] != static_cast<bool>(reg(kCcer) & kCcp(ti));

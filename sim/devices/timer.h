@@ -25,8 +25,9 @@
 // requests go to on_dma_request by their name in the DMA request table.
 // Encoder modes 1-3 count TI1FP1/TI2FP2 edges up or down (the prescaler is
 // not used). TIM1's CCPC preloads CCxE/CCxNE/OCxM of channels 1-3 until a
-// commutation (COMG, or TRGI with CCUS). Not simulated (reported once): ETR
-// (external clock mode 2, ETRF trigger) and the TRC capture input.
+// commutation (COMG, or TRGI with CCUS). The ETR pin (TIM1, TIM2; the others'
+// are not on this board's ports) with ETP and ETPS: external clock mode 2
+// and the ETRF trigger. Not simulated (reported once): the TRC capture input.
 // The prescaler phase restarts when the counter starts (CEN set, gate
 // open). A clock change re-anchors the counter, keeping the phase.
 // While the debugger holds the core simulated time stops, so every timer is
@@ -89,7 +90,7 @@ class Timer : public Device {
   std::function<void(const char* request)> on_dma_request;
 
   // Pin signals of a timer: CH1-CH4, CH1N-CH3N, BKIN.
-  static constexpr int kSignalCh1 = 0, kSignalCh1n = 4, kSignalBkin = 7;
+  static constexpr int kSignalCh1 = 0, kSignalCh1n = 4, kSignalBkin = 7, kSignalEtr = 8;
   struct PinRoute {
     int signal;
     char port;
@@ -132,7 +133,12 @@ class Timer : public Device {
   int64_t cycle_at(uint64_t t) const;
   uint64_t time_of(int64_t cycle) const;
   bool centre_aligned() const;
+  // Counting edges: external clock mode 1 or 2.
   bool external_clock() const;
+  // One edge of the external clock (after the ETR prescaler).
+  void external_tick();
+  // The ETR pin's level changed.
+  void etr_input(bool level);
   bool encoder() const;
   void encoder_edge(int ti);
   // Counting on the timer clock: enabled, gate open, ARR not 0.
@@ -266,7 +272,10 @@ class Timer : public Device {
   bool trgi_ = false;                  // the slave's trigger input level
   bool trgo_ = false;                  // the level last sent to the slaves
   bool break_active_ = false;          // the break input level is active
-  std::optional<bool> bkin_;           // BKIN's pin level, once routed
+  std::optional<bool> bkin_;
+  bool etr_ = false;  // ETR's pin level
+  uint32_t etr_count_ =
+      0;  // ETRP rising edges prescaled away           // BKIN's pin level, once routed
   // Pin outputs: their active level before polarity (CHx, CHxN) and what
   // the pins were last told.
   std::array<bool, 7> active_{};

@@ -40,6 +40,7 @@ constexpr uint32_t MMS_ENABLE = 1u << 4, MMS_UPDATE = 2u << 4, MMS_COMPARE = 3u 
                    MMS_OC1REF = 4u << 4, OIS1 = 1u << 8, OIS1N = 1u << 9;
 // SMCR: SMS and TS.
 constexpr uint32_t SMS_RESET = 4, SMS_GATED = 5, SMS_TRIGGER = 6, SMS_EXTERNAL = 7;
+constexpr uint32_t ECE = 1u << 14, ETP = 1u << 15;
 constexpr uint32_t ts(uint32_t itr) { return itr << 4; }
 // SR, DIER
 constexpr uint32_t UIF = 1u << 0, TIF = 1u << 6, BIF = 1u << 7;
@@ -832,13 +833,58 @@ TEST(Timers, TriggerFromTheTi1PinStartsTheCounter) {
 
 TEST(Timers, WhatIsNotSimulatedIsReportedOnce) {
   Chip chip;
-  Timer& t = chip.tim("TIM3");
-  wr(t, Timer::kSmcr, 1u << 14);  // ECE: external clock mode 2
+  Timer& t = chip.tim("TIM3");  // its ETR is PD2, not on the board
+  wr(t, Timer::kSmcr, ECE);
   wr(t, Timer::kSmcr, 0);
-  wr(t, Timer::kSmcr, 1u << 14);
+  wr(t, Timer::kSmcr, ECE);
   ASSERT_EQ(chip.soc.reports.size(), 1u);
-  EXPECT_NE(chip.soc.reports[0].find("TIM3: external clock mode 2 (ETR) is not simulated"),
-            std::string::npos);
+  EXPECT_NE(chip.soc.reports[0].find("TIM3: its ETR pin is not on this board"), std::string::npos);
+}
+
+TEST(Timers, EtrClocksTheCounterOrTriggersIt) {
+  struct Case {
+    const char* name;
+    uint32_t smcr;
+    int pulses;  // on PA0, each high for 10 us
+    uint32_t count;
+  };
+  const Case cases[] = {
+      {"external clock mode 2", ECE, 7, 7},
+      {"ETR prescaler /4", ECE | (2u << 12), 9, 2},
+      {"falling edges (ETP)", ECE | ETP, 3, 3},
+      {"external clock mode 1 on ETRF", SMS_EXTERNAL | ts(7), 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chip chip;
+    Timer& t = chip.tim("TIM2");
+    chip.route('A', 0, 1);  // TIM2_CH1_ETR
+    chip.a.set_external(0, false);
+    wr(t, Timer::kSmcr, c.smcr);
+    wr(t, Timer::kCr1, CEN);
+    for (int i = 0; i < c.pulses; ++i) {
+      chip.soc.advance(10 * kPsPerUs);
+      chip.a.set_external(0, true);
+      chip.soc.advance(10 * kPsPerUs);
+      chip.a.set_external(0, false);
+    }
+    EXPECT_EQ(rd(t, Timer::kCnt), c.count);
+  }
+  // ETRF as the trigger: the counter starts at its first rising edge.
+  Chip chip;
+  Timer& t = chip.tim("TIM1");
+  chip.route('A', 12, 1);  // TIM1_ETR
+  chip.a.set_external(12, false);
+  wr(t, Timer::kSmcr, SMS_TRIGGER | ts(7));
+  wr(t, Timer::kPsc, Chip::psc_us(t));
+  wr(t, Timer::kEgr, UG);
+  chip.t0 = chip.soc.now_ps();
+  chip.run_us(100);
+  EXPECT_EQ(rd(t, Timer::kCr1) & CEN, 0u);
+  chip.a.set_external(12, true);
+  chip.run_us(180);
+  EXPECT_EQ(rd(t, Timer::kCnt), 80u);
+  EXPECT_EQ(rd(t, Timer::kSr) & TIF, TIF);
 }
 
 TEST(Timers, EncoderModesCountQuadratureEdgesBothWays) {
