@@ -817,24 +817,24 @@ void Timer::capture(int ch) {
   cc_event(ch);
 }
 
+void Timer::count_capture(int ch) {
+  const unsigned psc = (ccmr_field(ch) >> kIcPscShift) & 3;
+  if (++ic_count_[ch] < (1u << psc)) return;
+  ic_count_[ch] = 0;
+  capture(ch);
+}
+
 void Timer::ti_edge(int ti, bool rising) {
   const uint32_t ccer = reg(kCcer);
   for (int ch = 0; ch < channels_; ++ch) {
     const unsigned sel = cc_select(ch);
-    if (sel == kCcTrc) {
-      report_once(std::string(name()) + ": capture from TRC is not simulated");
-      continue;
-    }
+    if (sel == kCcTrc) continue;  // captures at trigger() instead
     const int source = sel == kCcDirect ? ch : sel == kCcPaired ? (ch ^ 1) : -1;
     if (source != ti || !(ccer & kCce(ch))) continue;
     const bool p = ccer & kCcp(ch), np = ccer & kCcnp(ch);
     const bool wanted = p && np ? true : p ? !rising : rising;
     if (!wanted) continue;
-    const unsigned psc = (ccmr_field(ch) >> kIcPscShift) & 3;
-    if (++ic_count_[ch] >= (1u << psc)) {
-      ic_count_[ch] = 0;
-      capture(ch);
-    }
+    count_capture(ch);
   }
   if (encoder()) {
     encoder_edge(ti);
@@ -1040,11 +1040,8 @@ bool Timer::trgo_level() const {
 }
 
 bool Timer::trgo_listened() const {
-  for (const Timer* s : slaves_) {
-    if (s->slave_mode() == kSmsOff) continue;
-    const unsigned ts = s->trigger_select();
-    if (ts < 4 && s->masters_[ts] == this) return true;
-  }
+  for (const Timer* s : slaves_)
+    if (s->listens(*this)) return true;
   return false;
 }
 
@@ -1066,9 +1063,7 @@ void Timer::emit_trgo(bool rising) {
 }
 
 void Timer::itr_input(const Timer& master, bool rising, uint64_t at) {
-  if (syncing_ || slave_mode() == kSmsOff) return;
-  const unsigned ts = trigger_select();
-  if (ts >= 4 || masters_[ts] != &master) return;
+  if (syncing_ || !listens(master)) return;
   if (depth_ > 8) {
     report_once(std::string(name()) + ": trigger loop between timers cut");
     return;
@@ -1088,6 +1083,9 @@ void Timer::trigger(bool level) {
   const bool rising = level && !trgi_;
   const bool changed = level != trgi_;
   trgi_ = level;
+  if (rising)
+    for (int ch = 0; ch < channels_; ++ch)
+      if (cc_select(ch) == kCcTrc && (reg(kCcer) & kCce(ch))) count_capture(ch);
   // CCUS: a rising edge of TRGI commutes too.
   if (rising && commutation_preload() && (reg(kCr2) & kCcus)) commutation_event();
   switch (slave_mode()) {
@@ -1204,7 +1202,13 @@ void Timer::write_smcr(uint32_t, uint32_t) {
                                    [](const PinRoute& r) { return r.signal == kSignalEtr; });
   if (!has_etr && ((smcr & kEce) || (sms != kSmsOff && ts == kTsEtr)))
     report_once(std::string(name()) + ": its ETR pin is not on this board; ETRF stays low");
+  sync_trigger_input();
+}
+
+void Timer::sync_trigger_input() {
   // The trigger input takes the level of its source now, without an edge.
+  const uint32_t smcr = reg(kSmcr);
+  const unsigned ts = trigger_select();
   if (ts < 4 && masters_[ts]) {
     syncing_ = true;
     masters_[ts]->resync();
@@ -1247,6 +1251,20 @@ void Timer::write_egr(uint32_t, uint32_t written) {
 void Timer::write_ccmr(uint32_t, uint32_t) {
   for (int ch = 0; ch < channels_; ++ch)
     if (is_output(ch) && !(ccmr_field(ch) & kOcPe)) ccr_active_[ch] = reg(kCcr1 + 4 * ch);
+  // A capture from TRC listens to the trigger input even without a slave mode.
+  if (trc_capture() && slave_mode() == kSmsOff) sync_trigger_input();
+}
+
+bool Timer::trc_capture() const {
+  for (int ch = 0; ch < channels_; ++ch)
+    if (cc_select(ch) == kCcTrc) return true;
+  return false;
+}
+
+bool Timer::listens(const Timer& master) const {
+  if (slave_mode() == kSmsOff && !trc_capture()) return false;
+  const unsigned ts = trigger_select();
+  return ts < 4 && masters_[ts] == &master;
 }
 
 void Timer::write_ccer(uint32_t, uint32_t) {}

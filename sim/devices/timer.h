@@ -27,7 +27,8 @@
 // not used). TIM1's CCPC preloads CCxE/CCxNE/OCxM of channels 1-3 until a
 // commutation (COMG, or TRGI with CCUS). The ETR pin (TIM1, TIM2; the others'
 // are not on this board's ports) with ETP and ETPS: external clock mode 2
-// and the ETRF trigger. Not simulated (reported once): the TRC capture input.
+// and the ETRF trigger. Captures from TRC take the trigger input's rising
+// edges.
 // The prescaler phase restarts when the counter starts (CEN set, gate
 // open). A clock change re-anchors the counter, keeping the phase.
 // While the debugger holds the core simulated time stops, so every timer is
@@ -196,6 +197,14 @@ class Timer : public Device {
   void settle_refs();
   bool pwm_level(int ch, uint32_t cnt) const;
   void capture(int ch);
+  // A capture edge, through the capture prescaler.
+  void count_capture(int ch);
+  // A channel captures from TRC, the trigger input.
+  bool trc_capture() const;
+  // This timer's trigger input is `master`'s TRGO and something uses it.
+  bool listens(const Timer& master) const;
+  // The trigger input takes its source's present level.
+  void sync_trigger_input();
   void ti_edge(int ti, bool rising);
   void cc_event(int ch);
 

@@ -943,6 +943,28 @@ TEST(Timers, EncoderModesCountQuadratureEdgesBothWays) {
   EXPECT_EQ(rd(t, Timer::kSr) & UIF, UIF);
 }
 
+TEST(Timers, CaptureFromTrcTakesTheMastersUpdates) {
+  // TIM3's ITR1 is TIM2; no slave mode, only the capture listens.
+  Chip chip;
+  Timer& master = chip.tim("TIM2");
+  Timer& t = chip.tim("TIM3");
+  wr(master, Timer::kCr2, MMS_UPDATE);
+  wr(master, Timer::kPsc, Chip::psc_us(master));
+  wr(master, Timer::kArr, 299);
+  wr(master, Timer::kEgr, UG);
+  wr(t, Timer::kSmcr, ts(1));
+  wr(t, Timer::kCcmr1, 3);  // CC1S: TRC
+  wr(t, Timer::kCcer, cce(0));
+  chip.start(t, Chip::psc_us(t), 0xFFFF);
+  wr(master, Timer::kCr1, CEN);
+  EXPECT_EQ(master.next_event_ps(), chip.at_us(300)) << "the update is seen";
+  chip.run_us(310);
+  EXPECT_EQ(shown(t, "CCR1"), 300u);
+  chip.run_us(650);
+  EXPECT_EQ(rd(t, Timer::kCcr1), 600u);
+  EXPECT_EQ(rd(t, Timer::kSr) & ccof(0), ccof(0)) << "the first was not read";
+}
+
 TEST(Timers, Tim9CountsTim10sCompareOutput) {
   // TIM9's ITR2 is TIM10's OC1: TIM9 in external clock mode counts its
   // rising edges, one per TIM10 period.
