@@ -260,7 +260,7 @@ const Timer::Table& Timer::table(Kind kind, bool is_32bit) {
         {"EGR", kEgr, 0, 0, 0, nullptr, &T::write_egr, false},  // write-only
         {"CCMR1", kCcmr1, 0, slave ? 0xFFFFu : 0x00FFu, 0, nullptr, &T::write_ccmr, false},
         {name(four, "CCMR2"), kCcmr2, 0, 0xFFFF, 0, nullptr, &T::write_ccmr, false},
-        {"CCER", kCcer, 0, ccer, 0, nullptr, &T::write_ccer, false},
+        {"CCER", kCcer, 0, ccer, 0, nullptr, nullptr, false},
         {"CNT", kCnt, 0, width, 0, &T::read_cnt, &T::write_cnt, true},
         {"PSC", kPsc, 0, 0xFFFF, 0, nullptr, nullptr, false},  // preload
         {"ARR", kArr, width, width, 0, nullptr, &T::write_arr, false},
@@ -1266,8 +1266,6 @@ bool Timer::listens(const Timer& master) const {
   const unsigned ts = trigger_select();
   return ts < 4 && masters_[ts] == &master;
 }
-
-void Timer::write_ccer(uint32_t, uint32_t) {}
 
 void Timer::write_cnt(uint32_t, uint32_t) {
   anchor_count_ = reg(kCnt);

@@ -114,7 +114,6 @@ class Timer : public Device {
   void write_sr(uint32_t before, uint32_t written);
   void write_egr(uint32_t before, uint32_t written);
   void write_ccmr(uint32_t before, uint32_t written);
-  void write_ccer(uint32_t before, uint32_t written);
   void write_cnt(uint32_t before, uint32_t written);
   void write_arr(uint32_t before, uint32_t written);
   template <int kChannel>

@@ -1018,6 +1018,22 @@ TEST(Timers, DmaRequestsCarryTheirTableNames) {
   EXPECT_EQ(chip.dma, std::vector<std::string>{"TIM3_TRIG"});
 }
 
+TEST(Timers, DmarBurstsWalkTheRegistersFromDba) {
+  Chip chip;
+  Timer& t = chip.tim("TIM2");
+  // DBA: CCR1 (word 13), DBL: three transfers.
+  wr(t, Timer::kDcr, (2u << 8) | (Timer::kCcr1 / 4));
+  for (uint32_t v : {11u, 22u, 33u, 44u}) wr(t, Timer::kDmar, v);
+  EXPECT_EQ(rd(t, Timer::kCcr1), 44u) << "the fourth transfer starts the next burst";
+  EXPECT_EQ(rd(t, Timer::kCcr2), 22u);
+  EXPECT_EQ(rd(t, Timer::kCcr3), 33u);
+  EXPECT_EQ(rd(t, Timer::kCcr4), 0u);
+  wr(t, Timer::kDcr, (1u << 8) | (Timer::kCcr2 / 4));
+  EXPECT_EQ(rd(t, Timer::kDmar), 22u);
+  EXPECT_EQ(rd(t, Timer::kDmar), 33u);
+  EXPECT_EQ(rd(t, Timer::kDmar), 22u);
+}
+
 // ---------------------------------------------------------------------------
 // Images
 
