@@ -16,7 +16,8 @@ constexpr uint32_t kCcpc = 1u << 0, kCcus = 1u << 2, kCcds = 1u << 3, kMmsShift 
 constexpr unsigned kMmsReset = 0, kMmsEnable = 1, kMmsUpdate = 2, kMmsComparePulse = 3,
                    kMmsOc1Ref = 4;
 // SMCR
-constexpr uint32_t kSmsMask = 7u << 0, kTsShift = 4, kEce = 1u << 14;
+constexpr uint32_t kSmsMask = 7u << 0, kTsShift = 4, kEtpsShift = 12, kEce = 1u << 14,
+                   kEtp = 1u << 15;
 // Slave modes.
 constexpr unsigned kSmsOff = 0, kSmsEncoder1 = 1, kSmsEncoder2 = 2, kSmsEncoder3 = 3, kSmsReset = 4,
                    kSmsGated = 5, kSmsTrigger = 6, kSmsExternal = 7;
@@ -97,7 +98,7 @@ struct Timer::Instance {
 const Timer::Instance& Timer::instance(const char* name) {
   using K = Kind;
   constexpr int kCh1 = kSignalCh1, kCh2 = 1, kCh3 = 2, kCh4 = 3, kCh1n = kSignalCh1n, kCh2n = 5,
-                kCh3n = 6, kBkin = kSignalBkin;
+                kCh3n = 6, kBkin = kSignalBkin, kEtr = kSignalEtr;
   // Pins from the datasheet's alternate function table (ports A-C).
   static const Instance kInstances[] = {
       {"TIM1",
@@ -123,7 +124,8 @@ const Timer::Instance& Timer::instance(const char* name) {
         {kCh3n, 'B', 1},
         {kCh3n, 'B', 15},
         {kBkin, 'A', 6},
-        {kBkin, 'B', 12}}},
+        {kBkin, 'B', 12},
+        {kEtr, 'A', 12}}},
       {"TIM2",
        K::kGeneral,
        true,
@@ -139,6 +141,9 @@ const Timer::Instance& Timer::instance(const char* name) {
        {{kCh1, 'A', 0},
         {kCh1, 'A', 5},
         {kCh1, 'A', 15},
+        {kEtr, 'A', 0},
+        {kEtr, 'A', 5},
+        {kEtr, 'A', 15},
         {kCh2, 'A', 1},
         {kCh2, 'B', 3},
         {kCh3, 'A', 2},
@@ -255,7 +260,7 @@ const Timer::Table& Timer::table(Kind kind, bool is_32bit) {
         {"EGR", kEgr, 0, 0, 0, nullptr, &T::write_egr, false},  // write-only
         {"CCMR1", kCcmr1, 0, slave ? 0xFFFFu : 0x00FFu, 0, nullptr, &T::write_ccmr, false},
         {name(four, "CCMR2"), kCcmr2, 0, 0xFFFF, 0, nullptr, &T::write_ccmr, false},
-        {"CCER", kCcer, 0, ccer, 0, nullptr, &T::write_ccer, false},
+        {"CCER", kCcer, 0, ccer, 0, nullptr, nullptr, false},
         {"CNT", kCnt, 0, width, 0, &T::read_cnt, &T::write_cnt, true},
         {"PSC", kPsc, 0, 0xFFFF, 0, nullptr, nullptr, false},  // preload
         {"ARR", kArr, width, width, 0, nullptr, &T::write_arr, false},
@@ -336,6 +341,8 @@ void Timer::reset() {
   trgo_ = false;
   break_active_ = false;
   bkin_.reset();
+  etr_ = false;
+  etr_count_ = 0;
   active_.fill(false);
   dead_until_.fill(0);
   com_ccer_ = 0;
@@ -404,7 +411,36 @@ unsigned Timer::slave_mode() const { return reg(kSmcr) & kSmsMask; }
 unsigned Timer::trigger_select() const { return (reg(kSmcr) >> kTsShift) & 7; }
 unsigned Timer::master_mode() const { return (reg(kCr2) >> kMmsShift) & 7; }
 
-bool Timer::external_clock() const { return slave_mode() == kSmsExternal; }
+bool Timer::external_clock() const { return slave_mode() == kSmsExternal || (reg(kSmcr) & kEce); }
+
+void Timer::external_tick() {
+  if (!(reg(kCr1) & kCen) || arr_active_ == 0) return;
+  if (slave_mode() == kSmsGated && !trgi_) return;  // ECE with a gate
+  if (++psc_phase_ <= psc_active_) return;
+  psc_phase_ = 0;
+  step(1, cycle_at(event_ps()));
+}
+
+void Timer::etr_input(bool level) {
+  if (level == etr_) return;
+  etr_ = level;
+  const uint32_t smcr = reg(kSmcr);
+  const bool etrp = level != static_cast<bool>(smcr & kEtp);
+  const unsigned etps = (smcr >> kEtpsShift) & 3;
+  const bool trigger_source = slave_mode() != kSmsOff && trigger_select() == kTsEtr;
+  if (!etrp) {
+    // Undivided, ETRF follows the pin: a falling trigger input.
+    if (etps == 0 && trigger_source) trigger(false);
+    return;
+  }
+  if (++etr_count_ < (1u << etps)) return;
+  etr_count_ = 0;
+  if (smcr & kEce) external_tick();
+  if (trigger_source) {
+    trigger(true);
+    if (etps != 0) trigger(false);  // divided: one pulse per ETRF edge
+  }
+}
 
 bool Timer::encoder() const {
   const unsigned sms = slave_mode();
@@ -781,24 +817,24 @@ void Timer::capture(int ch) {
   cc_event(ch);
 }
 
+void Timer::count_capture(int ch) {
+  const unsigned psc = (ccmr_field(ch) >> kIcPscShift) & 3;
+  if (++ic_count_[ch] < (1u << psc)) return;
+  ic_count_[ch] = 0;
+  capture(ch);
+}
+
 void Timer::ti_edge(int ti, bool rising) {
   const uint32_t ccer = reg(kCcer);
   for (int ch = 0; ch < channels_; ++ch) {
     const unsigned sel = cc_select(ch);
-    if (sel == kCcTrc) {
-      report_once(std::string(name()) + ": capture from TRC is not simulated");
-      continue;
-    }
+    if (sel == kCcTrc) continue;  // captures at trigger() instead
     const int source = sel == kCcDirect ? ch : sel == kCcPaired ? (ch ^ 1) : -1;
     if (source != ti || !(ccer & kCce(ch))) continue;
     const bool p = ccer & kCcp(ch), np = ccer & kCcnp(ch);
     const bool wanted = p && np ? true : p ? !rising : rising;
     if (!wanted) continue;
-    const unsigned psc = (ccmr_field(ch) >> kIcPscShift) & 3;
-    if (++ic_count_[ch] >= (1u << psc)) {
-      ic_count_[ch] = 0;
-      capture(ch);
-    }
+    count_capture(ch);
   }
   if (encoder()) {
     encoder_edge(ti);
@@ -944,6 +980,15 @@ void Timer::pin_input(char port, int pin, int af, bool level) {
       settle(next_before);
       continue;
     }
+    if (r.signal == kSignalEtr) {
+      // TIM2's ETR shares its pins with CH1, whose output it would see.
+      if (driven_[kSignalCh1]) continue;
+      const uint64_t next_before = next_event_ps();
+      rebase(soc_.now_ps());
+      etr_input(level);
+      settle(next_before);
+      continue;
+    }
     if (r.signal >= 4 || ti_[r.signal] == level) continue;
     ti_[r.signal] = level;
     if (driven_[r.signal]) continue;  // the timer's own output
@@ -995,11 +1040,8 @@ bool Timer::trgo_level() const {
 }
 
 bool Timer::trgo_listened() const {
-  for (const Timer* s : slaves_) {
-    if (s->slave_mode() == kSmsOff) continue;
-    const unsigned ts = s->trigger_select();
-    if (ts < 4 && s->masters_[ts] == this) return true;
-  }
+  for (const Timer* s : slaves_)
+    if (s->listens(*this)) return true;
   return false;
 }
 
@@ -1021,9 +1063,7 @@ void Timer::emit_trgo(bool rising) {
 }
 
 void Timer::itr_input(const Timer& master, bool rising, uint64_t at) {
-  if (syncing_ || slave_mode() == kSmsOff) return;
-  const unsigned ts = trigger_select();
-  if (ts >= 4 || masters_[ts] != &master) return;
+  if (syncing_ || !listens(master)) return;
   if (depth_ > 8) {
     report_once(std::string(name()) + ": trigger loop between timers cut");
     return;
@@ -1043,6 +1083,9 @@ void Timer::trigger(bool level) {
   const bool rising = level && !trgi_;
   const bool changed = level != trgi_;
   trgi_ = level;
+  if (rising)
+    for (int ch = 0; ch < channels_; ++ch)
+      if (cc_select(ch) == kCcTrc && (reg(kCcer) & kCce(ch))) count_capture(ch);
   // CCUS: a rising edge of TRGI commutes too.
   if (rising && commutation_preload() && (reg(kCr2) & kCcus)) commutation_event();
   switch (slave_mode()) {
@@ -1070,10 +1113,7 @@ void Timer::trigger(bool level) {
     case kSmsExternal:
       if (rising) {
         trigger_event();
-        if ((reg(kCr1) & kCen) && arr_active_ != 0 && ++psc_phase_ > psc_active_) {
-          psc_phase_ = 0;
-          step(1, cycle_at(event_ps()));
-        }
+        if (!(reg(kSmcr) & kEce)) external_tick();  // with ECE, ETRF clocks it
       }
       break;
     default:
@@ -1158,16 +1198,24 @@ void Timer::write_cr2(uint32_t before, uint32_t) {
 void Timer::write_smcr(uint32_t, uint32_t) {
   const uint32_t smcr = reg(kSmcr);
   const unsigned sms = smcr & kSmsMask, ts = trigger_select();
-  if (smcr & kEce)
-    report_once(std::string(name()) + ": external clock mode 2 (ETR) is not simulated");
-  if (sms != kSmsOff && ts == kTsEtr)
-    report_once(std::string(name()) + ": the ETRF trigger input is not simulated");
+  const bool has_etr = std::any_of(inst_.pins.begin(), inst_.pins.end(),
+                                   [](const PinRoute& r) { return r.signal == kSignalEtr; });
+  if (!has_etr && ((smcr & kEce) || (sms != kSmsOff && ts == kTsEtr)))
+    report_once(std::string(name()) + ": its ETR pin is not on this board; ETRF stays low");
+  sync_trigger_input();
+}
+
+void Timer::sync_trigger_input() {
   // The trigger input takes the level of its source now, without an edge.
+  const uint32_t smcr = reg(kSmcr);
+  const unsigned ts = trigger_select();
   if (ts < 4 && masters_[ts]) {
     syncing_ = true;
     masters_[ts]->resync();
     syncing_ = false;
     trgi_ = masters_[ts]->trgo_;
+  } else if (ts == kTsEtr) {
+    trgi_ = etr_ != static_cast<bool>(smcr & kEtp);
   } else if (ts == kTsTi1 || ts == kTsTi2) {
     const int ti = ts == kTsTi1 ? 0 : 1;
     trgi_ = ti_[ti] != static_cast<bool>(reg(kCcer) & kCcp(ti));
@@ -1203,9 +1251,21 @@ void Timer::write_egr(uint32_t, uint32_t written) {
 void Timer::write_ccmr(uint32_t, uint32_t) {
   for (int ch = 0; ch < channels_; ++ch)
     if (is_output(ch) && !(ccmr_field(ch) & kOcPe)) ccr_active_[ch] = reg(kCcr1 + 4 * ch);
+  // A capture from TRC listens to the trigger input even without a slave mode.
+  if (trc_capture() && slave_mode() == kSmsOff) sync_trigger_input();
 }
 
-void Timer::write_ccer(uint32_t, uint32_t) {}
+bool Timer::trc_capture() const {
+  for (int ch = 0; ch < channels_; ++ch)
+    if (cc_select(ch) == kCcTrc) return true;
+  return false;
+}
+
+bool Timer::listens(const Timer& master) const {
+  if (slave_mode() == kSmsOff && !trc_capture()) return false;
+  const unsigned ts = trigger_select();
+  return ts < 4 && masters_[ts] == &master;
+}
 
 void Timer::write_cnt(uint32_t, uint32_t) {
   anchor_count_ = reg(kCnt);

@@ -25,8 +25,10 @@
 // requests go to on_dma_request by their name in the DMA request table.
 // Encoder modes 1-3 count TI1FP1/TI2FP2 edges up or down (the prescaler is
 // not used). TIM1's CCPC preloads CCxE/CCxNE/OCxM of channels 1-3 until a
-// commutation (COMG, or TRGI with CCUS). Not simulated (reported once): ETR
-// (external clock mode 2, ETRF trigger) and the TRC capture input.
+// commutation (COMG, or TRGI with CCUS). The ETR pin (TIM1, TIM2; the others'
+// are not on this board's ports) with ETP and ETPS: external clock mode 2
+// and the ETRF trigger. Captures from TRC take the trigger input's rising
+// edges.
 // The prescaler phase restarts when the counter starts (CEN set, gate
 // open). A clock change re-anchors the counter, keeping the phase.
 // While the debugger holds the core simulated time stops, so every timer is
@@ -89,7 +91,7 @@ class Timer : public Device {
   std::function<void(const char* request)> on_dma_request;
 
   // Pin signals of a timer: CH1-CH4, CH1N-CH3N, BKIN.
-  static constexpr int kSignalCh1 = 0, kSignalCh1n = 4, kSignalBkin = 7;
+  static constexpr int kSignalCh1 = 0, kSignalCh1n = 4, kSignalBkin = 7, kSignalEtr = 8;
   struct PinRoute {
     int signal;
     char port;
@@ -112,7 +114,6 @@ class Timer : public Device {
   void write_sr(uint32_t before, uint32_t written);
   void write_egr(uint32_t before, uint32_t written);
   void write_ccmr(uint32_t before, uint32_t written);
-  void write_ccer(uint32_t before, uint32_t written);
   void write_cnt(uint32_t before, uint32_t written);
   void write_arr(uint32_t before, uint32_t written);
   template <int kChannel>
@@ -132,7 +133,12 @@ class Timer : public Device {
   int64_t cycle_at(uint64_t t) const;
   uint64_t time_of(int64_t cycle) const;
   bool centre_aligned() const;
+  // Counting edges: external clock mode 1 or 2.
   bool external_clock() const;
+  // One edge of the external clock (after the ETR prescaler).
+  void external_tick();
+  // The ETR pin's level changed.
+  void etr_input(bool level);
   bool encoder() const;
   void encoder_edge(int ti);
   // Counting on the timer clock: enabled, gate open, ARR not 0.
@@ -190,6 +196,14 @@ class Timer : public Device {
   void settle_refs();
   bool pwm_level(int ch, uint32_t cnt) const;
   void capture(int ch);
+  // A capture edge, through the capture prescaler.
+  void count_capture(int ch);
+  // A channel captures from TRC, the trigger input.
+  bool trc_capture() const;
+  // This timer's trigger input is `master`'s TRGO and something uses it.
+  bool listens(const Timer& master) const;
+  // The trigger input takes its source's present level.
+  void sync_trigger_input();
   void ti_edge(int ti, bool rising);
   void cc_event(int ch);
 
@@ -266,7 +280,10 @@ class Timer : public Device {
   bool trgi_ = false;                  // the slave's trigger input level
   bool trgo_ = false;                  // the level last sent to the slaves
   bool break_active_ = false;          // the break input level is active
-  std::optional<bool> bkin_;           // BKIN's pin level, once routed
+  std::optional<bool> bkin_;
+  bool etr_ = false;  // ETR's pin level
+  uint32_t etr_count_ =
+      0;  // ETRP rising edges prescaled away           // BKIN's pin level, once routed
   // Pin outputs: their active level before polarity (CHx, CHxN) and what
   // the pins were last told.
   std::array<bool, 7> active_{};

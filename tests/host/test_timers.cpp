@@ -40,6 +40,7 @@ constexpr uint32_t MMS_ENABLE = 1u << 4, MMS_UPDATE = 2u << 4, MMS_COMPARE = 3u 
                    MMS_OC1REF = 4u << 4, OIS1 = 1u << 8, OIS1N = 1u << 9;
 // SMCR: SMS and TS.
 constexpr uint32_t SMS_RESET = 4, SMS_GATED = 5, SMS_TRIGGER = 6, SMS_EXTERNAL = 7;
+constexpr uint32_t ECE = 1u << 14, ETP = 1u << 15;
 constexpr uint32_t ts(uint32_t itr) { return itr << 4; }
 // SR, DIER
 constexpr uint32_t UIF = 1u << 0, TIF = 1u << 6, BIF = 1u << 7;
@@ -832,13 +833,58 @@ TEST(Timers, TriggerFromTheTi1PinStartsTheCounter) {
 
 TEST(Timers, WhatIsNotSimulatedIsReportedOnce) {
   Chip chip;
-  Timer& t = chip.tim("TIM3");
-  wr(t, Timer::kSmcr, 1u << 14);  // ECE: external clock mode 2
+  Timer& t = chip.tim("TIM3");  // its ETR is PD2, not on the board
+  wr(t, Timer::kSmcr, ECE);
   wr(t, Timer::kSmcr, 0);
-  wr(t, Timer::kSmcr, 1u << 14);
+  wr(t, Timer::kSmcr, ECE);
   ASSERT_EQ(chip.soc.reports.size(), 1u);
-  EXPECT_NE(chip.soc.reports[0].find("TIM3: external clock mode 2 (ETR) is not simulated"),
-            std::string::npos);
+  EXPECT_NE(chip.soc.reports[0].find("TIM3: its ETR pin is not on this board"), std::string::npos);
+}
+
+TEST(Timers, EtrClocksTheCounterOrTriggersIt) {
+  struct Case {
+    const char* name;
+    uint32_t smcr;
+    int pulses;  // on PA0, each high for 10 us
+    uint32_t count;
+  };
+  const Case cases[] = {
+      {"external clock mode 2", ECE, 7, 7},
+      {"ETR prescaler /4", ECE | (2u << 12), 9, 2},
+      {"falling edges (ETP)", ECE | ETP, 3, 3},
+      {"external clock mode 1 on ETRF", SMS_EXTERNAL | ts(7), 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chip chip;
+    Timer& t = chip.tim("TIM2");
+    chip.route('A', 0, 1);  // TIM2_CH1_ETR
+    chip.a.set_external(0, false);
+    wr(t, Timer::kSmcr, c.smcr);
+    wr(t, Timer::kCr1, CEN);
+    for (int i = 0; i < c.pulses; ++i) {
+      chip.soc.advance(10 * kPsPerUs);
+      chip.a.set_external(0, true);
+      chip.soc.advance(10 * kPsPerUs);
+      chip.a.set_external(0, false);
+    }
+    EXPECT_EQ(rd(t, Timer::kCnt), c.count);
+  }
+  // ETRF as the trigger: the counter starts at its first rising edge.
+  Chip chip;
+  Timer& t = chip.tim("TIM1");
+  chip.route('A', 12, 1);  // TIM1_ETR
+  chip.a.set_external(12, false);
+  wr(t, Timer::kSmcr, SMS_TRIGGER | ts(7));
+  wr(t, Timer::kPsc, Chip::psc_us(t));
+  wr(t, Timer::kEgr, UG);
+  chip.t0 = chip.soc.now_ps();
+  chip.run_us(100);
+  EXPECT_EQ(rd(t, Timer::kCr1) & CEN, 0u);
+  chip.a.set_external(12, true);
+  chip.run_us(180);
+  EXPECT_EQ(rd(t, Timer::kCnt), 80u);
+  EXPECT_EQ(rd(t, Timer::kSr) & TIF, TIF);
 }
 
 TEST(Timers, EncoderModesCountQuadratureEdgesBothWays) {
@@ -897,6 +943,28 @@ TEST(Timers, EncoderModesCountQuadratureEdgesBothWays) {
   EXPECT_EQ(rd(t, Timer::kSr) & UIF, UIF);
 }
 
+TEST(Timers, CaptureFromTrcTakesTheMastersUpdates) {
+  // TIM3's ITR1 is TIM2; no slave mode, only the capture listens.
+  Chip chip;
+  Timer& master = chip.tim("TIM2");
+  Timer& t = chip.tim("TIM3");
+  wr(master, Timer::kCr2, MMS_UPDATE);
+  wr(master, Timer::kPsc, Chip::psc_us(master));
+  wr(master, Timer::kArr, 299);
+  wr(master, Timer::kEgr, UG);
+  wr(t, Timer::kSmcr, ts(1));
+  wr(t, Timer::kCcmr1, 3);  // CC1S: TRC
+  wr(t, Timer::kCcer, cce(0));
+  chip.start(t, Chip::psc_us(t), 0xFFFF);
+  wr(master, Timer::kCr1, CEN);
+  EXPECT_EQ(master.next_event_ps(), chip.at_us(300)) << "the update is seen";
+  chip.run_us(310);
+  EXPECT_EQ(shown(t, "CCR1"), 300u);
+  chip.run_us(650);
+  EXPECT_EQ(rd(t, Timer::kCcr1), 600u);
+  EXPECT_EQ(rd(t, Timer::kSr) & ccof(0), ccof(0)) << "the first was not read";
+}
+
 TEST(Timers, Tim9CountsTim10sCompareOutput) {
   // TIM9's ITR2 is TIM10's OC1: TIM9 in external clock mode counts its
   // rising edges, one per TIM10 period.
@@ -948,6 +1016,22 @@ TEST(Timers, DmaRequestsCarryTheirTableNames) {
   wr(slave, Timer::kDier, TDE);
   wr(slave, Timer::kEgr, 1u << 6);  // TG
   EXPECT_EQ(chip.dma, std::vector<std::string>{"TIM3_TRIG"});
+}
+
+TEST(Timers, DmarBurstsWalkTheRegistersFromDba) {
+  Chip chip;
+  Timer& t = chip.tim("TIM2");
+  // DBA: CCR1 (word 13), DBL: three transfers.
+  wr(t, Timer::kDcr, (2u << 8) | (Timer::kCcr1 / 4));
+  for (uint32_t v : {11u, 22u, 33u, 44u}) wr(t, Timer::kDmar, v);
+  EXPECT_EQ(rd(t, Timer::kCcr1), 44u) << "the fourth transfer starts the next burst";
+  EXPECT_EQ(rd(t, Timer::kCcr2), 22u);
+  EXPECT_EQ(rd(t, Timer::kCcr3), 33u);
+  EXPECT_EQ(rd(t, Timer::kCcr4), 0u);
+  wr(t, Timer::kDcr, (1u << 8) | (Timer::kCcr2 / 4));
+  EXPECT_EQ(rd(t, Timer::kDmar), 22u);
+  EXPECT_EQ(rd(t, Timer::kDmar), 33u);
+  EXPECT_EQ(rd(t, Timer::kDmar), 22u);
 }
 
 // ---------------------------------------------------------------------------
