@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,11 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::Board board;
   static const std::vector<uint8_t> flash = fuzz::flash_with_code(kLoop, 6);
   f411::Simulator& sim = board.prepare(flash);
-  f411::GdbServer server(sim, 0);
-  std::thread peer(client, server.port(), data, size);
+  auto server = std::make_unique<f411::GdbServer>(sim, 0);
+  std::thread peer(client, server->port(), data, size);
   f411::RunLimits limits;
   limits.time_ps = sim.time_ns() * 1000 + 2ull * 1000 * 1000 * 1000;  // 2 ms per connection
-  server.serve(limits);
+  server->serve(limits);
+  // Should serve end without taking the connection, closing the listening
+  // socket refuses it, so the client does not wait for replies forever.
+  server.reset();
   peer.join();
   return 0;
 }
