@@ -23,16 +23,18 @@ sim=""
 writer=""
 reader=""
 keyboard=""
+# Ends what the monitor started (some may have ended already) and gives the
+# keyboard its settings back.
 cleanup() {
-  [ -n "$reader" ] && kill "$reader" 2>/dev/null
-  [ -n "$writer" ] && kill "$writer" 2>/dev/null
-  [ -n "$sim" ] && kill "$sim" 2>/dev/null
-  [ -n "$keyboard" ] && stty "$keyboard" 2>/dev/null
+  set +e
+  for p in $reader $writer $sim; do kill "$p" 2>/dev/null; done
+  [ -z "$keyboard" ] || stty "$keyboard" 2>/dev/null
   return 0
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
+trap 'exit 141' PIPE
 
 # 115200 baud, 8 data bits, 1 stop bit, no parity; bytes passed through as
 # they come, both ways (the firmware ends its lines with "\n\r").

@@ -67,6 +67,10 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   pid_t pid() const { return pid_; }
+  void close_input() {
+    close(in_);
+    in_ = -1;
+  }
   void send(const std::string& bytes) {
     ASSERT_EQ(write(in_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -209,6 +213,11 @@ TEST(Monitor, KeysReachTheBoardAndItsRepliesShowFromTheFirstByte) {
   monitor.send("hi\r");
   EXPECT_EQ(monitor.read_until(false, [](const std::string& o) { return o.size() >= 9; }),
             "echo\r\nhi\r");
+  // The input ends (the part that sends keys is done); the board's output
+  // still shows until the monitor is stopped, and its simulator with it.
+  monitor.close_input();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(monitor.running());
   kill(monitor.pid(), SIGTERM);
   EXPECT_EQ(monitor.wait(), 128 + SIGTERM);
   for (int i = 0; i < 200 && process_with(elf); ++i)
