@@ -92,8 +92,12 @@ sizes=$(arm-none-eabi-size "$FW/firmware.elf" | awk 'NR == 2 { print $1, $2 }')
 [ -n "$sizes" ] || die "arm-none-eabi-size cannot read $FW/firmware.elf"
 set -- $sizes
 text=$1 data_init=$2
-flash=$((text + data_init))
-echo "flash:                $flash bytes (text+rodata $text, data and init tables $data_init)"
+# The linker's figure: up to the end of .data's initial values, alignment
+# gaps included (arm-none-eabi-size's text + data leave the gaps out).
+set -- $(tools/size-line.sh --numbers "$FW/firmware.elf")
+[ $# -eq 3 ] || die "tools/size-line.sh cannot read $FW/firmware.elf"
+flash=$1
+echo "flash:                $flash bytes as linked (arm-none-eabi-size: text+rodata $text, data and init tables $data_init)"
 arena=$(awk -F': ' '/^arena_used_bytes/ { print $2 }' "$BUILD/bench_kit_arena.txt")
 [ -n "$arena" ] || die "kit_arena.elf printed no arena_used_bytes line"
 echo "arena_used_bytes:     $arena (kit_arena image: same model, kit and arena size)"
@@ -226,7 +230,7 @@ kib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
 cat >"$TABLE.tmp" <<TABLE_END
 | Figure | Measured | Reference |
 |---|---:|---|
-| flash (firmware image: text, rodata, data) | $(thousands "$flash") bytes ($(kib "$flash") KB) | 225,280 bytes: half of the 440 KB the real kit's build needs; 512 KB of flash |
+| flash (firmware image: text, rodata, data, as linked) | $(thousands "$flash") bytes ($(kib "$flash") KB) | 225,280 bytes: half of the 440 KB the real kit's build needs; 512 KB of flash |
 | static RAM (.data + .bss, without the heap and stack reserves) | $(thousands "$ram") bytes ($(kib "$ram") KB) | 128 KB of RAM; about 15 KB for the vendor build |
 | RAM with the heap and stack reserves (the linker's figure) | $(thousands "$ram_reserved") bytes ($(kib "$ram_reserved") KB) | _Min_Heap_Size + _Min_Stack_Size of the linker script |
 | arena_used_bytes | $(thousands "$arena") bytes | the 2,048-byte arena |
