@@ -16,6 +16,10 @@ set(F411_COMMON_FLAGS "${F411_CPU_FLAGS} -ffunction-sections -fdata-sections -ff
 set(CMAKE_C_FLAGS_INIT "${F411_COMMON_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${F411_COMMON_FLAGS} -fno-exceptions -fno-rtti -fno-threadsafe-statics")
 set(CMAKE_ASM_FLAGS_INIT "${F411_CPU_FLAGS} -x assembler-with-cpp")
+# Debug (build/fw-debug): optimised for debugging, with macro information.
+set(CMAKE_C_FLAGS_DEBUG_INIT "-Og -g3")
+set(CMAKE_CXX_FLAGS_DEBUG_INIT "-Og -g3")
+set(CMAKE_ASM_FLAGS_DEBUG_INIT "-g3")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${F411_CPU_FLAGS} --specs=nano.specs -Wl,--gc-sections")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -307,7 +307,11 @@ GdbServer::~GdbServer() {
 }
 
 GdbServer::End GdbServer::serve(const RunLimits& limits) {
-  fd_ = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  // A signal handled while waiting (one installed without SA_RESTART) is
+  // no reason to give up the debugger.
+  do {
+    fd_ = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) return End::kLost;
   const int one = 1;
   ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -428,7 +432,10 @@ bool GdbServer::read_packet(Packet& packet) {
     pending_.clear();
     read_ = 0;
     char buf[4096];
-    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    ssize_t n;
+    do {
+      n = ::read(fd_, buf, sizeof buf);
+    } while (n < 0 && errno == EINTR);
     if (n <= 0) return false;
     pending_.append(buf, static_cast<std::size_t>(n));
   }

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   std::string elf, time_text, lines_text, console_log, state_file, itm_file;
   bool quiet = false, realtime = false;
   std::vector<std::string> reads, presses, faults, profiles, uart_inputs, drives;
-  bool pty = false;
+  bool pty = false, pty_wait = false;
   int gdb_port = -1;
   app.add_option("FIRMWARE", elf, "firmware ELF, as it would be flashed")->required();
   app.add_flag("--quiet", quiet, "do not copy the console to stdout");
@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
                  "make the chip misbehave: hsi-not-ready, pll-no-lock, clock-switch-stuck, "
                  "vos-not-ready (repeatable)");
   app.add_flag("--pty", pty, "also offer USART2 on a pseudo-terminal (path printed on stderr)");
+  app.add_flag("--pty-wait", pty_wait,
+               "with --pty: hold the core at reset until a terminal opens the pseudo-terminal");
   app.add_option("--profile", profiles,
                  "count calls, instructions and cycles per call of FUNCTION (repeatable)");
   app.add_option("--gdb", gdb_port,
@@ -216,7 +218,11 @@ int main(int argc, char** argv) {
     if (fn.empty()) return fail("--profile: empty function name");
     if (!sim->profile(fn)) return fail("--profile: no function '" + fn + "' in " + elf);
   }
+  if (pty_wait && !pty) return fail("--pty-wait needs --pty");
   if (pty) {
+    // A terminal program may be started, and stopped, as soon as the path
+    // is out: the waiting below ends on a signal from then on.
+    if (pty_wait) handle_stop_signals();
     try {
       std::cerr << "f411sim: USART2 on " << sim->open_pty() << std::endl;
     } catch (const std::exception& e) {
@@ -268,7 +274,9 @@ int main(int argc, char** argv) {
 
   f411::RunResult result;
   bool ran = false;
-  if (gdb_port >= 0) {
+  // SIGINT/SIGTERM while waiting: no run, the outputs as after one.
+  if (pty_wait) ran = !sim->wait_for_pty_client([] { return stop_signal != 0; });
+  if (gdb_port >= 0 && !ran) {
     std::unique_ptr<f411::GdbServer> server;
     try {
       server = std::make_unique<f411::GdbServer>(*sim, static_cast<uint16_t>(gdb_port));

@@ -372,6 +372,9 @@ std::vector<Simulator::LedEvent> Simulator::led_events() const {
 }
 
 std::string Simulator::open_pty() { return impl_->pty_.open(); }
+bool Simulator::wait_for_pty_client(const std::function<bool()>& give_up) {
+  return impl_->pty_.wait_for_client(give_up);
+}
 
 const std::vector<std::string>& Simulator::fault_names() {
   static const std::vector<std::string> names = {"hsi-not-ready", "pll-no-lock",

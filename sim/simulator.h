@@ -136,6 +136,10 @@ class Simulator {
   // Offers USART2 on a pseudo-terminal as well; returns the terminal's path.
   // Throws std::runtime_error when none can be opened.
   std::string open_pty();
+  // Holds (the core at reset when nothing ran) until a terminal program
+  // opens that pseudo-terminal, so that it sees the first bytes; `give_up`
+  // is asked every 10 ms. False when it gave up or no terminal is open.
+  bool wait_for_pty_client(const std::function<bool()>& give_up);
 
   // ---- faults of the chip, for testing firmware failure paths ----
   // One of fault_names(); false for an unknown name.

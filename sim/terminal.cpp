@@ -5,10 +5,12 @@
 #include "terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 #include "board.h"
@@ -45,6 +47,28 @@ std::string PseudoTerminal::open() {
   master_ = m;
   slave_ = sl;
   return path;
+}
+
+bool PseudoTerminal::wait_for_client(const std::function<bool()>& give_up) {
+  if (master_ < 0) return false;
+  // The master reports POLLHUP while no process holds the terminal side
+  // open. Our own descriptor would hide the client's, so it is closed while
+  // waiting; the raw settings stay with the terminal.
+  if (slave_ >= 0) {
+    close(slave_);
+    slave_ = -1;
+  }
+  for (;;) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, 0) >= 0 && !(p.revents & POLLHUP)) break;
+    if (give_up()) return false;
+    const timespec tick{0, 10 * 1000 * 1000};
+    nanosleep(&tick, nullptr);
+  }
+  // Held again, so that the board's bytes wait for the next client when
+  // this one leaves.
+  slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
+  return true;
 }
 
 void PseudoTerminal::write(uint8_t byte) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class PseudoTerminal {
   // Opens the terminal once; returns its path. Throws std::runtime_error
   // when none can be opened.
   std::string open();
+  // Holds until a terminal program opens the terminal side, checking
+  // `give_up` every 10 ms; false when it gave up (or nothing is open).
+  bool wait_for_client(const std::function<bool()>& give_up);
   // A byte the board sent; a full terminal drops it.
   void write(uint8_t byte);
   // Up to `max` bytes the terminal sent since the last call (none when

@@ -3,20 +3,25 @@
 # instructions and cycles per inference and start-up time, the float and int8
 # sine models side by side (model flash, arena, cycles per Invoke, error
 # against sin x) and the keyword-spotting-shaped int8 model of kws-model
-# through make model-cost (flash, arena, cycles per Invoke); prints them,
-# writes the summary tables to docs/figures.md and copies them into README.md
-# between the figures markers.
-#   tools/bench.sh   (from the repository root, after make fw host; BUILD=DIR)
+# through make model-cost (flash, arena, cycles per Invoke); prints them and
+# writes the summary tables to $BUILD/figures.md. With WRITE=1 the tables go
+# to docs/figures.md and into README.md between the figures markers instead;
+# otherwise the source tree is left as it was.
+#   tools/bench.sh   (from the repository root, after make fw-tests host; BUILD=DIR)
 set -eu
 
 BUILD=${BUILD:-build}
 HOST=$BUILD/host
 FW=$BUILD/fw
-TABLE=docs/figures.md
+WRITE=${WRITE:-}
+if [ -n "$WRITE" ]; then
+  TABLE=docs/figures.md
+else
+  TABLE=$BUILD/figures.md
+fi
 README=README.md
 BEGIN_MARK='<!-- figures:begin -->'
 END_MARK='<!-- figures:end -->'
-RAM_TOP=$((0x20020000))  # the stack starts at the top of the 128 KB of SRAM
 
 die() {
   echo "bench: $*" >&2
@@ -30,7 +35,7 @@ for f in "$HOST/f411sim" "$HOST/f411sim-bench" "$HOST/tflite-kit-bench" "$FW/fir
   "$FW/tests/target/kit_arena.elf"; do
   [ -f "$f" ] || die "$f is missing (run make fw host)"
 done
-grep -q -x -F "$BEGIN_MARK" "$README" && grep -q -x -F "$END_MARK" "$README" ||
+[ -z "$WRITE" ] || { grep -q -x -F "$BEGIN_MARK" "$README" && grep -q -x -F "$END_MARK" "$README"; } ||
   die "$README lacks the lines $BEGIN_MARK and $END_MARK"
 mkdir -p "$BUILD" "$(dirname "$TABLE")"
 
@@ -87,39 +92,46 @@ sizes=$(arm-none-eabi-size "$FW/firmware.elf" | awk 'NR == 2 { print $1, $2 }')
 [ -n "$sizes" ] || die "arm-none-eabi-size cannot read $FW/firmware.elf"
 set -- $sizes
 text=$1 data_init=$2
-flash=$((text + data_init))
-echo "flash:                $flash bytes (text+rodata $text, data and init tables $data_init)"
-sizes=$(arm-none-eabi-size -A "$FW/firmware.elf" |
-  awk '$1 == ".data" { d = $2 } $1 == ".bss" { b = $2 } END { print d + 0, b + 0 }')
-set -- $sizes
-ram=$(($1 + $2))
-echo "static RAM:           $ram bytes (data $1, bss $2)"
+# The linker's figure: up to the end of .data's initial values, alignment
+# gaps included (arm-none-eabi-size's text + data leave the gaps out).
+set -- $(tools/size-line.sh --numbers "$FW/firmware.elf")
+[ $# -eq 3 ] || die "tools/size-line.sh cannot read $FW/firmware.elf"
+flash=$1
+echo "flash:                $flash bytes as linked (arm-none-eabi-size: text+rodata $text, data and init tables $data_init)"
 arena=$(awk -F': ' '/^arena_used_bytes/ { print $2 }' "$BUILD/bench_kit_arena.txt")
 [ -n "$arena" ] || die "kit_arena.elf printed no arena_used_bytes line"
 echo "arena_used_bytes:     $arena (kit_arena image: same model, kit and arena size)"
 
-# The state file has "stack_min": "0x2001fb80" and, under "symbols",
-# "__sbrk_heap_end": 536884796; either may come as hex text or as a number.
-"$HOST/f411sim" "$FW/firmware.elf" --quiet --time 10s --state "$BUILD/bench_fw_state.json" \
-  --read __sbrk_heap_end >/dev/null || die "firmware.elf did not run 10 s in f411sim"
-values=$(awk '
-  function value(s,   v, i) {
-    gsub(/[", ]/, "", s)
-    if (s !~ /^0x/) return s + 0
-    v = 0
-    for (i = 3; i <= length(s); i++) v = v * 16 + index("0123456789abcdef", tolower(substr(s, i, 1))) - 1
-    return v
-  }
-  /"stack_min":/ { split($0, f, ":"); stack = value(f[2]) }
-  /"__sbrk_heap_end":/ { split($0, f, ":"); heap = value(f[2]) }
-  END { if (stack == "" || heap == "") exit 1; printf "%.0f %.0f\n", stack, heap }
-' "$BUILD/bench_fw_state.json") || die "no stack_min or __sbrk_heap_end in $BUILD/bench_fw_state.json"
-set -- $values
-stack_min=$1 heap_end=$2
-stack=$((RAM_TOP - stack_min))
-printf "stack high-water:     %d bytes below the top of RAM (stack_min 0x%08x, after 10 s)\n" \
-  "$stack" "$stack_min"
-printf "heap break:           0x%08x after 10 s\n" "$heap_end"
+# RAM as linked and as used in 10 s, against the linker script's reserves.
+BUILD=$BUILD tools/ram-figures.sh "$FW/firmware.elf" 10s >"$BUILD/bench_ram.txt" ||
+  die "tools/ram-figures.sh failed on $FW/firmware.elf"
+ram_field() { sed -n "s/^$1: //p" "$BUILD/bench_ram.txt"; }
+ram_line=$(ram_field static_ram)
+ram=${ram_line%% *}
+ram_reserved_line=$(ram_field static_ram_with_reserves)
+ram_reserved=${ram_reserved_line%% *}
+stack_line=$(ram_field stack_used)
+heap_line=$(ram_field heap_used)
+stack=${stack_line%% *}
+heap=${heap_line%% *}
+[ -n "$ram" ] && [ -n "$ram_reserved" ] && [ -n "$stack" ] && [ -n "$heap" ] ||
+  die "tools/ram-figures.sh printed no RAM, stack or heap figure"
+stack_reserve=$(echo "$stack_line" | sed -n 's/^[0-9]* of \([0-9]*\) reserved.*/\1/p')
+heap_reserve=$(echo "$heap_line" | sed -n 's/^[0-9]* of \([0-9]*\) reserved.*/\1/p')
+echo "static RAM:           $ram_line"
+echo "with the reserves:    $ram_reserved_line"
+echo "arm-none-eabi-size:   $(ram_field size_data_bss)"
+echo "stack high-water:     $stack_line"
+echo "heap high-water:      $heap_line"
+# "N bytes (of the R-byte reserve[, ABOVE IT])" for the table.
+against() {
+  case $1 in
+    *"ABOVE THE RESERVE"*) echo "$(thousands "$2") bytes, **above** the $(thousands "$3")-byte reserve" ;;
+    *) echo "$(thousands "$2") bytes, within the $(thousands "$3")-byte reserve" ;;
+  esac
+}
+stack_cell=$(against "$stack_line" "$stack" "$stack_reserve")
+heap_cell=$(against "$heap_line" "$heap" "$heap_reserve")
 
 "$HOST/f411sim" "$FW/firmware.elf" --quiet --time 3s \
   --profile 'tflite::MicroInterpreter::Invoke()' >"$BUILD/bench_profile.txt" 2>&1 ||
@@ -218,12 +230,14 @@ kib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
 cat >"$TABLE.tmp" <<TABLE_END
 | Figure | Measured | Reference |
 |---|---:|---|
-| flash (firmware image: text, rodata, data) | $(thousands "$flash") bytes ($(kib "$flash") KB) | 225,280 bytes: half of the 440 KB the real kit's build needs; 512 KB of flash |
-| static RAM (data + bss) | $(thousands "$ram") bytes ($(kib "$ram") KB) | 128 KB of RAM; about 15 KB for the vendor build |
+| flash (firmware image: text, rodata, data, as linked) | $(thousands "$flash") bytes ($(kib "$flash") KB) | 225,280 bytes: half of the 440 KB the real kit's build needs; 512 KB of flash |
+| static RAM (.data + .bss, without the heap and stack reserves) | $(thousands "$ram") bytes ($(kib "$ram") KB) | 128 KB of RAM; about 15 KB for the vendor build |
+| RAM with the heap and stack reserves (the linker's figure) | $(thousands "$ram_reserved") bytes ($(kib "$ram_reserved") KB) | _Min_Heap_Size + _Min_Stack_Size of the linker script |
 | arena_used_bytes | $(thousands "$arena") bytes | the 2,048-byte arena |
 | instructions per Invoke (median) | $(thousands "$invoke") | aim ≤ 2,000; 321 multiply-adds are the floor |
 | cycles per Invoke (median) | $(thousands "$invoke_cycles") | $invoke_us µs at HCLK 84 MHz |
-| stack high-water (after 10 s) | $(thousands "$stack") bytes | 1 KB stack reserve |
+| stack high-water (after 10 s) | $stack_cell | _Min_Stack_Size |
+| heap high-water (sbrk break after 10 s) | $heap_cell | _Min_Heap_Size |
 | time to first console byte | $first_byte ms ($(thousands "${first_byte_us%.*}").${first_byte_us#*.} µs) after reset | — |
 | simulator speed, idle load | $speed_idle × real time | aim ≥ 5× |
 | simulator speed, compute load | $speed_compute × real time | aim: no slower than 2.5× (1× is real time) |
@@ -246,12 +260,15 @@ cat >"$TABLE.tmp" <<TABLE_END
 TABLE_END
 mv "$TABLE.tmp" "$TABLE"
 
-awk -v begin="$BEGIN_MARK" -v end="$END_MARK" -v table="$TABLE" '
-  $0 == begin { print; while ((getline line < table) > 0) print line; skip = 1; next }
-  $0 == end { skip = 0 }
-  !skip { print }
-' "$README" >"$README.tmp"
-mv "$README.tmp" "$README"
-
-echo "== figures ($TABLE, also in $README)"
+if [ -n "$WRITE" ]; then
+  awk -v begin="$BEGIN_MARK" -v end="$END_MARK" -v table="$TABLE" '
+    $0 == begin { print; while ((getline line < table) > 0) print line; skip = 1; next }
+    $0 == end { skip = 0 }
+    !skip { print }
+  ' "$README" >"$README.tmp"
+  mv "$README.tmp" "$README"
+  echo "== figures ($TABLE, also in $README)"
+else
+  echo "== figures ($TABLE; make bench WRITE=1 writes them to docs/figures.md and $README)"
+fi
 cat "$TABLE"

@@ -2,12 +2,13 @@
 # Debugs the firmware in the simulator: f411sim serves the GDB remote protocol
 # on 127.0.0.1:$GDB_PORT (default 3333) with the core held at reset, and
 # gdb-multiarch connects to it. Ending gdb ends the simulator.
-#   tools/debug.sh   (from the repository root; GDB_PORT=N to pick the port)
+#   tools/debug.sh   (from the repository root; GDB_PORT=N to pick the port,
+#                    ELF=IMAGE for another image than build/fw/firmware.elf)
 set -eu
 
 BUILD=${BUILD:-build}
 SIM=$BUILD/host/f411sim
-ELF=$BUILD/fw/firmware.elf
+ELF=${ELF:-$BUILD/fw/firmware.elf}
 PORT=${GDB_PORT:-3333}
 WAIT_TENTHS=50  # how long the simulator may take to open its port
 
