@@ -22,6 +22,17 @@ FW_MODEL_IO := $(if $(filter int8,$(QUANT)),INT8,FLOAT32)[1,1]
 CMAKE_Q := -Wno-dev --log-level=WARNING
 # The nested builds print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
+HOST_ARGS := -DCMAKE_BUILD_TYPE=Release -DF411_FW_DIR=$(CURDIR)/$(FW)
+FW_ARGS   := -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-none-eabi.cmake
+
+# Configures tree $(1) with the cache arguments $(2) only when it has no cache
+# yet or was last configured with other arguments: a tree that is up to date
+# costs no configure step (cmake --build re-runs cmake itself when a
+# CMakeLists.txt or a globbed directory changes).
+configure = args='$(strip $(2))'; \
+  if [ ! -f $(1)/CMakeCache.txt ] || [ "$$(cat $(1)/configure-args 2>/dev/null)" != "$$args" ]; then \
+    cmake -S . -B $(1) $(CMAKE_Q) $$args >/dev/null && printf '%s\n' "$$args" > $(1)/configure-args; \
+  fi
 
 .PHONY: all help setup fw host sim model model2c model-cost test bench plot run monitor debug flash clean
 
@@ -54,44 +65,35 @@ setup:
 fw: setup $(if $(MODEL),model2c)
 	@$(if $(MODEL),$(MODEL2C) $(MODEL_ABS) --name sine_model --source /dev/null --header /dev/null \
 	  --expect-input $(FW_MODEL_IO) --expect-output $(FW_MODEL_IO) >/dev/null)
-	@cmake -S . -B $(FW) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-none-eabi.cmake -DF411_QUANT=$(QUANT) \
-	  -DF411_FW_MODEL=$(MODEL_ABS) -DF411_MODEL2C=$(MODEL2C) >/dev/null
+	@$(call configure,$(FW),$(FW_ARGS) -DF411_QUANT=$(QUANT) -DF411_FW_MODEL=$(MODEL_ABS) -DF411_MODEL2C=$(MODEL2C))
 	@cmake --build $(FW) -j $(JOBS)
 
 host: setup fw
-	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
-	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
+	@$(call configure,$(HOST),$(HOST_ARGS))
 	@cmake --build $(HOST) -j $(JOBS)
 
 sim: setup
-	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
-	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
+	@$(call configure,$(HOST),$(HOST_ARGS))
 	@cmake --build $(HOST) -j $(JOBS) --target f411sim
 
 # The host's model2c alone (make fw MODEL=..., make model-cost).
 model2c: setup
-	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
-	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
+	@$(call configure,$(HOST),$(HOST_ARGS))
 	@cmake --build $(HOST) -j $(JOBS) --target model2c
 
 # One Invoke of MODEL in the simulator: each node's operator, cycles, share
 # and shapes, then the Invoke's cycles, the arena used and the model's flash.
 model-cost: setup
-	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
-	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
+	@$(call configure,$(HOST),$(HOST_ARGS))
 	@cmake --build $(HOST) -j $(JOBS) --target model2c f411sim
-	@cmake -S . -B $(FW) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-none-eabi.cmake \
-	  -DF411_COST_MODEL=$(MODEL_ABS) -DF411_MODEL2C=$(MODEL2C) >/dev/null
+	@$(call configure,$(FW),$(FW_ARGS) -DF411_COST_MODEL=$(MODEL_ABS) -DF411_MODEL2C=$(MODEL2C))
 	@cmake --build $(FW) -j $(JOBS) --target model_cost
 	@$(HOST)/f411sim $(FW)/model_cost.elf --quiet
 
 # Retrains the sine network, quantizes it to int8 and rewrites
 # Core/Src/sine_model{,_int8}.cc, Core/Inc/sine_model{,_int8}.h.
 model: setup
-	@cmake -S . -B $(HOST) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
-	  -DF411_FW_DIR=$(CURDIR)/$(FW) >/dev/null
+	@$(call configure,$(HOST),$(HOST_ARGS))
 	@cmake --build $(HOST) -j $(JOBS) --target sine-model
 	@$(HOST)/sine-model
 
