@@ -30,7 +30,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "devices/crc.h"
 #include "devices/dbgmcu.h"
+#include "devices/dma.h"
 #include "devices/dwt.h"
 #include "devices/exti.h"
 #include "devices/flash_if.h"
@@ -137,6 +139,8 @@ struct Simulator::Impl final : Soc {
     observed_.faults_seen.push_back(message);
     report("firmware fault: " + message);
   }
+  bool dma_read(uint32_t addr, unsigned size, uint32_t& v) override;
+  bool dma_write(uint32_t addr, unsigned size, uint32_t v) override;
 
   // ---- time (scheduler.cpp) ----
   uint64_t time_of_cycle(uint64_t c) const {
@@ -387,6 +391,9 @@ struct Simulator::Impl final : Soc {
   FlashInterface flash_if_;
   Pwr pwr_;
   Usart usart2_;
+  Usart usart1_, usart6_;
+  Crc crc_;
+  Dma dma1_, dma2_;
   Gpio gpioa_, gpiob_, gpioc_, gpioh_;
   Syscfg syscfg_;
   Exti exti_;

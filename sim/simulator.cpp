@@ -29,6 +29,11 @@ Simulator::Impl::Impl(const std::string& path)
       flash_if_(*this),
       pwr_(*this),
       usart2_(*this, "USART2", true),
+      usart1_(*this, "USART1", false),
+      usart6_(*this, "USART6", false),
+      crc_(*this),
+      dma1_(*this, 1),
+      dma2_(*this, 2),
       gpioa_(*this, "GPIOA", 'A'),
       gpiob_(*this, "GPIOB", 'B'),
       gpioc_(*this, "GPIOC", 'C'),
@@ -55,9 +60,11 @@ Simulator::Impl::Impl(const std::string& path)
   devices_ = {&nvic_,  &scb_,  &systick_, &rcc_,    &flash_if_, &pwr_,  &usart2_,
               &gpioa_, &gpiob_, &gpioc_,  &gpioh_,   &syscfg_,   &exti_, &i2c1_,
               &tim5_,  &board_, &dwt_,    &itm_,     &dbgmcu_};
+  devices_.insert(devices_.end(), {&usart1_, &usart6_, &crc_, &dma1_, &dma2_});
   // The devices that override next_event_ps(): the board looks for events
   // only among them.
   timed_devices_ = {&systick_, &rcc_, &pwr_, &usart2_, &syscfg_, &tim5_, &board_};
+  timed_devices_.insert(timed_devices_.end(), {&usart1_, &usart6_, &dma1_, &dma2_});
   // Pin levels reach EXTI through the line routing in SYSCFG.
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpioh_})
     g->on_input_change = [this, g](int pin, bool level) { exti_.input(g->port(), pin, level); };
