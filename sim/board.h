@@ -511,6 +511,18 @@ struct Simulator::Impl final : Soc {
   Console console_;
   PseudoTerminal pty_;
 
+  // USART1 and USART6 lines: their peer's sink, pseudo-terminal and input.
+  struct SerialLine {
+    Usart* usart = nullptr;
+    std::function<void(uint64_t, int)> sink;
+    PseudoTerminal pty;
+    int input_fd = -1;
+    bool polled() const { return pty.is_open() || input_fd >= 0; }
+  };
+  SerialLine serial_[2];
+  SerialLine& serial_line(const std::string& usart);
+  void poll_serial_lines();
+
   // ITM stimulus port 0: the SWO trace text.
   struct Trace {
     std::string text;

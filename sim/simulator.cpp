@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "board.h"
 
@@ -65,6 +66,23 @@ Simulator::Impl::Impl(const std::string& path)
   // only among them.
   timed_devices_ = {&systick_, &rcc_, &pwr_, &usart2_, &syscfg_, &tim5_, &board_};
   timed_devices_.insert(timed_devices_.end(), {&usart1_, &usart6_, &dma1_, &dma2_});
+  // The USARTs' DMA requests; USART1 and USART6 reach their peers through
+  // their pins' alternate functions.
+  usart2_.connect_dma(&dma1_, DmaRequest::kUsart2Tx, DmaRequest::kUsart2Rx);
+  usart1_.connect_dma(&dma2_, DmaRequest::kUsart1Tx, DmaRequest::kUsart1Rx);
+  usart6_.connect_dma(&dma2_, DmaRequest::kUsart6Tx, DmaRequest::kUsart6Rx);
+  serial_[0].usart = &usart1_;
+  serial_[1].usart = &usart6_;
+  for (SerialLine& line : serial_) {
+    line.usart->pin_function = [this](char port, int pin) {
+      Gpio* g = port == 'A' ? &gpioa_ : port == 'B' ? &gpiob_ : port == 'C' ? &gpioc_ : nullptr;
+      return g ? g->alternate_function(pin) : -1;
+    };
+    line.usart->on_transmit = [this, &line](int byte) {
+      if (line.sink) line.sink(now_ps() / kPsPerNs, byte);
+      if (byte >= 0) line.pty.write(static_cast<uint8_t>(byte));
+    };
+  }
   // Pin levels reach EXTI through the line routing in SYSCFG.
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpioh_})
     g->on_input_change = [this, g](int pin, bool level) { exti_.input(g->port(), pin, level); };
@@ -227,6 +245,39 @@ std::vector<Simulator::LedEvent> Simulator::led_events() const {
 }
 
 std::string Simulator::open_pty() { return impl_->pty_.open(); }
+
+Simulator::Impl::SerialLine& Simulator::Impl::serial_line(const std::string& usart) {
+  for (SerialLine& line : serial_)
+    if (usart == line.usart->name()) return line;
+  throw std::invalid_argument("no serial line for '" + usart + "' (USART1 or USART6)");
+}
+
+void Simulator::uart_send(const std::string& usart, uint64_t at_ps,
+                          const std::vector<uint8_t>& bytes) {
+  std::vector<UartFrame> frames;
+  for (uint8_t b : bytes) frames.push_back({b, false, false, false, false});
+  uart_send_frames(usart, at_ps, frames);
+}
+
+void Simulator::uart_send_frames(const std::string& usart, uint64_t at_ps,
+                                 const std::vector<UartFrame>& frames) {
+  std::vector<Usart::LineFrame> line;
+  for (const UartFrame& f : frames)
+    line.push_back({f.word, f.parity_error, f.framing_error, f.noise, f.brk});
+  impl_->serial_line(usart).usart->line_send(at_ps, line);
+}
+
+void Simulator::on_uart(const std::string& usart, std::function<void(uint64_t, int)> sink) {
+  impl_->serial_line(usart).sink = std::move(sink);
+}
+
+std::string Simulator::open_uart_pty(const std::string& usart) {
+  return impl_->serial_line(usart).pty.open();
+}
+
+void Simulator::uart_input_fd(const std::string& usart, int fd) {
+  impl_->serial_line(usart).input_fd = fd;
+}
 
 const std::vector<std::string>& Simulator::fault_names() {
   static const std::vector<std::string> names = {"hsi-not-ready", "pll-no-lock",

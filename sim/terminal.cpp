@@ -92,6 +92,28 @@ void Simulator::Impl::poll_pty() {
   if (pending >= NucleoBoard::kRxQueueLimit) return;
   const std::vector<uint8_t> bytes = pty_.read(NucleoBoard::kRxQueueLimit - pending);
   if (!bytes.empty()) board_.send(now_ps(), bytes);
+  poll_serial_lines();
+}
+
+void Simulator::Impl::poll_serial_lines() {
+  // As the console: read only while the USART's line queue has room.
+  for (SerialLine& line : serial_) {
+    if (!line.polled()) continue;
+    const std::size_t pending = line.usart->line_pending();
+    if (pending >= Usart::kLineQueueLimit) continue;
+    std::vector<uint8_t> bytes = line.pty.read(Usart::kLineQueueLimit - pending);
+    if (line.input_fd >= 0) {
+      uint8_t buf[256];
+      const ssize_t n = ::read(line.input_fd, buf,
+                               std::min(sizeof buf, Usart::kLineQueueLimit - pending - bytes.size()));
+      if (n > 0) bytes.insert(bytes.end(), buf, buf + n);
+      if (n == 0) line.input_fd = -1;  // end of input
+    }
+    if (bytes.empty()) continue;
+    std::vector<Usart::LineFrame> frames;
+    for (uint8_t b : bytes) frames.push_back({b, false, false, false, false});
+    line.usart->line_send(now_ps(), frames);
+  }
 }
 
 }  // namespace f411
