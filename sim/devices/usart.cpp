@@ -163,7 +163,6 @@ void Usart::run_until(uint64_t now_ps) {
       idle_ps_ = kNever;
       bank_.at(kSr) |= kIdle;
     }
-    update_irq();
   }
   update_irq();
 }
