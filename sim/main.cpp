@@ -4,14 +4,14 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <iterator>
-#include <memory>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <memory>
 #include <optional>
 
 #include "gdb_server.h"
@@ -244,8 +244,10 @@ int main(int argc, char** argv) {
       if (comma != std::string::npos) {
         const std::string in_path = spec.substr(comma + 1);
         std::ifstream in(in_path, std::ios::binary);
-        if (in_path.empty() || !in) return fail("--uart " + name + ": cannot read '" + in_path + "'");
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in_path.empty() || !in)
+          return fail("--uart " + name + ": cannot read '" + in_path + "'");
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         sim->uart_send(name, 0, std::vector<uint8_t>(bytes.begin(), bytes.end()));
       }
       file->out.open(file->path, std::ios::binary);

@@ -272,7 +272,8 @@ void Usart::write_cr1(uint32_t before, uint32_t written) {
 
 void Usart::write_cr2(uint32_t, uint32_t written) {
   if (written & kClken)
-    report_once(std::string(name()) + ": synchronous mode (CLKEN) is not modelled; no clock output");
+    report_once(std::string(name()) +
+                ": synchronous mode (CLKEN) is not modelled; no clock output");
 }
 
 void Usart::write_cr3(uint32_t, uint32_t written) {

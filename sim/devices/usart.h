@@ -98,8 +98,8 @@ class Usart : public Device {
     const char* name;
     int irq;
     bool on_apb2;
-    int af;             // alternate function of its pins
-    Pin tx[2], rx[2];   // the pins the chip routes it to ({0, 0}: none)
+    int af;            // alternate function of its pins
+    Pin tx[2], rx[2];  // the pins the chip routes it to ({0, 0}: none)
   };
   static const Instance& instance(const char* name);
   // Whether TX (or RX) reaches one of its pins.
@@ -133,13 +133,13 @@ class Usart : public Device {
   const bool is_console_;
   uint32_t tdr_ = 0;
   bool tdr_full_ = false;
-  uint8_t shift_byte_ = 0;          // data bits of the frame on the line
-  uint64_t frame_end_ps_ = kNever;  // stop bit end of that frame
-  uint32_t sr_seen_ = 0;            // error flags the last SR read showed
-  bool sending_break_ = false;      // the frame on the line is a break
+  uint8_t shift_byte_ = 0;                           // data bits of the frame on the line
+  uint64_t frame_end_ps_ = kNever;                   // stop bit end of that frame
+  uint32_t sr_seen_ = 0;                             // error flags the last SR read showed
+  bool sending_break_ = false;                       // the frame on the line is a break
   std::deque<std::pair<uint64_t, LineFrame>> line_;  // (earliest time, frame)
-  uint64_t line_free_ps_ = 0;       // end of the last frame received from the line
-  uint64_t idle_ps_ = kNever;       // IDLE sets then unless a frame starts
+  uint64_t line_free_ps_ = 0;                        // end of the last frame received from the line
+  uint64_t idle_ps_ = kNever;                        // IDLE sets then unless a frame starts
   Dma* dma_ = nullptr;
   DmaRequest dma_tx_{}, dma_rx_{};
   std::set<std::string> reported_;

@@ -68,7 +68,8 @@
 #define DMA_FCR_FTH_FULL 3u
 #define RCC_AHB1ENR_DMA2EN (1u << 22)
 
-#define DATA_MASK ((((CR1_FORMAT) & (1u << 12)) ? 0x1FFu : 0xFFu) >> (((CR1_FORMAT) & (1u << 10)) ? 1 : 0))
+#define DATA_MASK \
+  ((((CR1_FORMAT) & (1u << 12)) ? 0x1FFu : 0xFFu) >> (((CR1_FORMAT) & (1u << 10)) ? 1 : 0))
 
 volatile uint32_t sr_seen;
 volatile uint32_t rx_count;
@@ -76,9 +77,11 @@ uint8_t rx_buf[8] __attribute__((aligned(4)));
 
 static void pin_af(char port, int pin) {
   RCC_AHB1ENR |= 1u << (port - 'A');
-  LINE_GPIO_MODER(port) = (LINE_GPIO_MODER(port) & ~(3u << (2 * pin))) | LINE_GPIO_AF_MODE << (2 * pin);
+  LINE_GPIO_MODER(port) = (LINE_GPIO_MODER(port) & ~(3u << (2 * pin))) | LINE_GPIO_AF_MODE
+                                                                             << (2 * pin);
   const unsigned shift = 4u * (unsigned)(pin % 8);
-  LINE_GPIO_AFR(port, pin) = (LINE_GPIO_AFR(port, pin) & ~(0xFu << shift)) | (uint32_t)LINE_AF << shift;
+  LINE_GPIO_AFR(port, pin) = (LINE_GPIO_AFR(port, pin) & ~(0xFu << shift)) | (uint32_t)LINE_AF
+                                                                                 << shift;
 }
 
 static void put(uint32_t c) {
@@ -114,8 +117,8 @@ int main(void) {
   DMA2_SM0AR(TX_STREAM) = (uint32_t)rx_buf;
   DMA2_SNDTR(TX_STREAM) = sizeof rx_buf;
   DMA2_SFCR(TX_STREAM) = DMA_FCR_DMDIS | DMA_FCR_FTH_FULL;
-  DMA2_SCR(TX_STREAM) = DMA_CR_CHSEL(DMA_CHANNEL) | DMA_CR_DIR_M2P | DMA_CR_MINC |
-                        DMA_CR_MSIZE_WORD | DMA_CR_EN;
+  DMA2_SCR(TX_STREAM) =
+      DMA_CR_CHSEL(DMA_CHANNEL) | DMA_CR_DIR_M2P | DMA_CR_MINC | DMA_CR_MSIZE_WORD | DMA_CR_EN;
   USART_CR3_REG |= CR3_DMAT;
   while (!(DMA2_ISR(TX_STREAM) & DMA_TCIF(TX_STREAM))) {
   }
