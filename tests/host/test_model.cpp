@@ -462,10 +462,31 @@ TEST(SineModelInt8Accuracy, DenseGridOverZeroToTwoPi) {
   }
 }
 
+// SINE_MODEL_REGEN_DIR holds this test run's regeneration: the CTest
+// fixture SineModelGenerator.Regenerate trains once and writes it there.
+std::string Regeneration() { return std::string(" --reference-dir ") + SINE_MODEL_REGEN_DIR; }
+
 TEST(SineModelGenerator, CommittedFilesMatchARegeneration) {
-  const CommandResult r = f411test::run_command(std::string(SINE_MODEL_PATH) + " --check");
+  const CommandResult r =
+      f411test::run_command(std::string(SINE_MODEL_PATH) + " --check" + Regeneration());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("match the regeneration"), std::string::npos) << r.out;
+}
+
+// Without a reference the check trains itself; a missing reference is an
+// error, not a pass.
+TEST(SineModelGenerator, ReferenceDirMustHoldTheRegeneration) {
+  const std::string empty = temp_dir();
+  const CommandResult r =
+      f411test::run_command(std::string(SINE_MODEL_PATH) + " --check --reference-dir " + empty);
+  EXPECT_EQ(r.exit_code, 2);
+  ASSERT_EQ(lines_of(r.err).size(), 1u) << r.err;
+  EXPECT_NE(r.err.find(empty + "/sine_model.cc"), std::string::npos) << r.err;
+  const CommandResult no_check =
+      f411test::run_command(std::string(SINE_MODEL_PATH) + Regeneration());
+  EXPECT_EQ(no_check.exit_code, 2);
+  EXPECT_NE(no_check.err.find("--reference-dir needs --check"), std::string::npos) << no_check.err;
 }
 
 TEST(SineModelGenerator, CheckFailsWhenAByteWouldChange) {
@@ -479,9 +500,9 @@ TEST(SineModelGenerator, CheckFailsWhenAByteWouldChange) {
     ASSERT_FALSE(committed[i].empty()) << names[i];
   }
   // One hex digit of the first blob byte in each source, the last character
-  // of each header; one --check (one training run) sees all four.
+  // of each header; one --check against the regeneration sees all four.
   const std::string dir = temp_dir();
-  std::string command = std::string(SINE_MODEL_PATH) + " --check";
+  std::string command = std::string(SINE_MODEL_PATH) + " --check" + Regeneration();
   std::string changed[4];
   for (int i = 0; i < 4; ++i) {
     changed[i] = committed[i];
