@@ -44,11 +44,18 @@ MAKEFLAGS += --no-print-directory
 # $(call configure_fw,DIR,BUILD_TYPE[,ON]): the cross tree in DIR; with ON
 # its default build takes the test images too (otherwise they are built on
 # request only, and the tree keeps the setting it has).
-configure_fw = $(QUIET) $(1)/configure.log cmake -S . -B $(1) $(CMAKE_Q) \
-  -DCMAKE_BUILD_TYPE=$(2) $(FW_CMAKE) $(if $(3),-DF411_TEST_IMAGES=$(3))
+# $(call configure,DIR,ARGS): configures tree DIR with these cache arguments
+# only when it has no cache yet or was last configured with other ones, so an
+# up-to-date tree costs no configure step (cmake --build re-runs cmake itself
+# when a CMakeLists.txt or a globbed directory changes).
+configure = args='$(strip $(CMAKE_Q) $(2))'; \
+  if [ ! -f $(1)/CMakeCache.txt ] || [ "$$(cat $(1)/configure-args 2>/dev/null)" != "$$args" ]; then \
+    $(QUIET) $(1)/configure.log cmake -S . -B $(1) $$args && printf '%s\n' "$$args" > $(1)/configure-args; \
+  fi
+configure_fw = $(call configure,$(1),-DCMAKE_BUILD_TYPE=$(2) $(FW_CMAKE) $(if $(3),-DF411_TEST_IMAGES=$(3)))
 # $(call build,DIR,TARGETS): builds these targets (all when empty) of a tree.
 build = $(QUIET) $(1)/build.log cmake --build $(1) -j $(JOBS) $(if $(2),--target $(2))
-configure_host = $(QUIET) $(HOST)/configure.log cmake -S . -B $(HOST) $(CMAKE_Q) $(HOST_CMAKE)
+configure_host = $(call configure,$(HOST),$(HOST_CMAKE))
 # One line per image: its flash and RAM.
 size_line = tools/size-line.sh $(1)
 
@@ -124,9 +131,9 @@ model2c: setup
 model-cost: setup
 	@$(configure_host)
 	@$(call build,$(HOST),model2c f411sim)
-	@$(QUIET) $(FW_REL)/configure.log cmake -S . -B $(FW_REL) $(CMAKE_Q) -DCMAKE_BUILD_TYPE=Release \
+	@$(call configure,$(FW_REL),-DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-none-eabi.cmake \
-	  -DF411_COST_MODEL=$(MODEL_ABS) -DF411_MODEL2C=$(MODEL2C)
+	  -DF411_COST_MODEL=$(MODEL_ABS) -DF411_MODEL2C=$(MODEL2C))
 	@$(call build,$(FW_REL),model_cost)
 	@$(HOST)/f411sim $(FW_REL)/model_cost.elf --quiet
 

@@ -32,14 +32,16 @@
 #include <vector>
 
 #include "debug_info.h"
+#include "devices/crc.h"
 #include "devices/dbgmcu.h"
+#include "devices/dma.h"
 #include "devices/dwt.h"
 #include "devices/exti.h"
 #include "devices/flash_if.h"
 #include "devices/gpio.h"
-#include "devices/itm.h"
 #include "devices/i2c.h"
 #include "devices/iwdg.h"
+#include "devices/itm.h"
 #include "devices/nucleo_board.h"
 #include "devices/nvic.h"
 #include "devices/pin_driver.h"
@@ -154,6 +156,8 @@ struct Simulator::Impl final : Soc {
     observed_.faults_seen.push_back(message);
     report("firmware fault: " + message);
   }
+  bool dma_read(uint32_t addr, unsigned size, uint32_t& v) override;
+  bool dma_write(uint32_t addr, unsigned size, uint32_t v) override;
 
   // ---- time (scheduler.cpp) ----
   uint64_t time_of_cycle(uint64_t c) const {
@@ -508,6 +512,9 @@ struct Simulator::Impl final : Soc {
   FlashInterface flash_if_;
   Pwr pwr_;
   Usart usart2_;
+  Usart usart1_, usart6_;
+  Crc crc_;
+  Dma dma1_, dma2_;
   Gpio gpioa_, gpiob_, gpioc_, gpiod_, gpioe_, gpioh_;
   Syscfg syscfg_;
   Exti exti_;
@@ -641,6 +648,18 @@ struct Simulator::Impl final : Soc {
   };
   Console console_;
   PseudoTerminal pty_;
+
+  // USART1 and USART6 lines: their peer's sink, pseudo-terminal and input.
+  struct SerialLine {
+    Usart* usart = nullptr;
+    std::function<void(uint64_t, int)> sink;
+    PseudoTerminal pty;
+    int input_fd = -1;
+    bool polled() const { return pty.is_open() || input_fd >= 0; }
+  };
+  SerialLine serial_[2];
+  SerialLine& serial_line(const std::string& usart);
+  void poll_serial_lines();
 
   // ITM stimulus port 0: the SWO trace text.
   struct Trace {

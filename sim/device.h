@@ -51,6 +51,11 @@ class Soc {
   virtual void report(const std::string& message) = 0;
   // A firmware fault that is recorded in the state report (also reported).
   virtual void firmware_fault(const std::string& message) = 0;
+  // A bus master's access (the DMA controllers): 1, 2 or 4 bytes at addr in
+  // SRAM, flash (read only) or a peripheral window, through the bus matrix
+  // rather than the core. False when nothing there answers the access.
+  virtual bool dma_read(uint32_t /*addr*/, unsigned /*size*/, uint32_t& /*v*/) { return false; }
+  virtual bool dma_write(uint32_t /*addr*/, unsigned /*size*/, uint32_t /*v*/) { return false; }
 };
 
 using RegisterDump = std::vector<std::pair<std::string, uint32_t>>;

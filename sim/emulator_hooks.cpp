@@ -184,6 +184,35 @@ bool Simulator::Impl::write_mem32(uint32_t addr, uint32_t v) {
   return true;
 }
 
+// The DMA controllers reach the memories and the APB/AHB peripherals, not
+// the core's private peripheral bus.
+constexpr uint32_t kPeriphEnd = 0x60000000;
+
+bool Simulator::Impl::dma_read(uint32_t addr, unsigned size, uint32_t& v) {
+  if (addr % size != 0) return false;
+  if (const uint8_t* p = host_pointer(addr, size)) {
+    v = 0;
+    std::memcpy(&v, p, size);
+    return true;
+  }
+  Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
+  if (!w) return false;
+  v = clocked(*w) ? device_of(*w, addr - w->base)->read(addr - w->base, size) : 0;
+  return true;
+}
+
+bool Simulator::Impl::dma_write(uint32_t addr, unsigned size, uint32_t v) {
+  if (addr % size != 0) return false;
+  if (addr >= kSramBase && addr - kSramBase + size <= kSramSize) {
+    std::memcpy(&sram_[addr - kSramBase], &v, size);
+    return true;
+  }
+  Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
+  if (!w) return false;
+  if (clocked(*w)) device_of(*w, addr - w->base)->write(addr - w->base, v, size);
+  return true;
+}
+
 Simulator::Impl::Window* Simulator::Impl::window_at(uint32_t addr) {
   auto it = std::upper_bound(windows_.begin(), windows_.end(), addr,
                              [](uint32_t a, const auto& w) { return a < w->base; });

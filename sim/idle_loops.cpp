@@ -88,8 +88,9 @@ IdleDetector::Pass IdleDetector::step(uc_engine* uc, uint32_t addr, const thumb:
 void Simulator::Impl::idle_step(uint32_t addr, BlockEntry& e) {
   const IdleDetector::Pass pass = idle_.step(uc_, addr, e.info, e.idle_misses, totals());
   if (!pass.idle) return;
-  // A terminal on the pseudo-terminal may send at any time.
-  const bool input_possible = pass.reads_devices && pty_.is_open();
+  // A terminal on a pseudo-terminal (or an input stream) may send at any time.
+  const bool input_possible =
+      pass.reads_devices && (pty_.is_open() || serial_[0].polled() || serial_[1].polled());
   // A running watchdog ends any loop with a reset.
   const bool watchdog = iwdg_.running() || wwdg_.armed();
   if (!can_be_preempted() && !input_possible && !watchdog &&

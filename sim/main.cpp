@@ -1,4 +1,7 @@
 // f411sim: runs a firmware ELF on the simulated STM32F411RE board.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
@@ -7,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <memory>
 #include <optional>
 
 #include "gdb_server.h"
@@ -99,7 +104,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Runs a firmware ELF on a simulated STM32F411RE (NUCLEO-F411RE) board.", "f411sim"};
   std::string elf, time_text, lines_text, console_log, state_file, itm_file;
   bool quiet = false, realtime = false;
-  std::vector<std::string> reads, presses, faults, profiles, uart_inputs, drives;
+  std::vector<std::string> reads, presses, faults, profiles, uart_inputs, drives, uarts;
   bool pty = false, pty_wait = false;
   int gdb_port = -1;
   app.add_option("FIRMWARE", elf, "firmware ELF, as it would be flashed")->required();
@@ -129,6 +134,10 @@ int main(int argc, char** argv) {
   app.add_flag("--pty", pty, "also offer USART2 on a pseudo-terminal (path printed on stderr)");
   app.add_flag("--pty-wait", pty_wait,
                "with --pty: hold the core at reset until a terminal opens the pseudo-terminal");
+  app.add_option("--uart", uarts,
+                 "connect USART1 or USART6: NAME=pty (path printed on stderr), NAME=stdio, or "
+                 "NAME=file:OUT[,IN] (transmitted bytes to OUT; IN's bytes to RX once the "
+                 "receiver is on) (repeatable)");
   app.add_option("--profile", profiles,
                  "count calls, instructions and cycles per call of FUNCTION (repeatable)");
   app.add_option("--gdb", gdb_port,
@@ -230,6 +239,63 @@ int main(int argc, char** argv) {
     }
   }
 
+  // USART1/USART6 lines; the files are checked when closed, as the others.
+  struct UartFile {
+    std::string name, path;
+    std::ofstream out;
+  };
+  std::vector<std::unique_ptr<UartFile>> uart_files;
+  std::vector<std::string> uart_names;
+  for (const std::string& u : uarts) {
+    const auto eq = u.find('=');
+    const std::string name = u.substr(0, eq), how = eq == std::string::npos ? "" : u.substr(eq + 1);
+    if (name != "USART1" && name != "USART6")
+      return fail("--uart: '" + name + "' is not USART1 or USART6 (USART2 is the console)");
+    if (std::find(uart_names.begin(), uart_names.end(), name) != uart_names.end())
+      return fail("--uart: " + name + " given twice");
+    uart_names.push_back(name);
+    if (how == "pty") {
+      try {
+        std::cerr << "f411sim: " << name << " on " << sim->open_uart_pty(name) << std::endl;
+      } catch (const std::exception& e) {
+        return fail("--uart " + name + ": " + e.what());
+      }
+    } else if (how == "stdio") {
+      fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+      sim->uart_input_fd(name, STDIN_FILENO);
+      sim->on_uart(name, [](uint64_t, int byte) {
+        if (byte < 0) return;
+        std::fputc(byte, stdout);
+        std::fflush(stdout);
+      });
+    } else if (how.rfind("file:", 0) == 0 && how.size() > 5) {
+      const std::string spec = how.substr(5);
+      const auto comma = spec.find(',');
+      auto file = std::make_unique<UartFile>();
+      file->name = name;
+      file->path = spec.substr(0, comma);
+      if (file->path.empty()) return fail("--uart " + name + ": empty output file name");
+      if (comma != std::string::npos) {
+        const std::string in_path = spec.substr(comma + 1);
+        std::ifstream in(in_path, std::ios::binary);
+        if (in_path.empty() || !in)
+          return fail("--uart " + name + ": cannot read '" + in_path + "'");
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        sim->uart_send(name, 0, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+      }
+      file->out.open(file->path, std::ios::binary);
+      if (!file->out) return fail("--uart " + name + ": cannot write '" + file->path + "'");
+      std::ofstream* out = &file->out;
+      sim->on_uart(name, [out](uint64_t, int byte) {
+        if (byte >= 0) out->put(static_cast<char>(byte));
+      });
+      uart_files.push_back(std::move(file));
+    } else {
+      return fail("--uart: malformed '" + u + "' (use NAME=pty, NAME=stdio or NAME=file:OUT[,IN])");
+    }
+  }
+
   std::ofstream log;
   if (!console_log.empty()) {
     log.open(console_log);
@@ -324,6 +390,7 @@ int main(int argc, char** argv) {
     }
   };
   check(log, "--console-log", console_log);
+  for (auto& f : uart_files) check(f->out, "--uart", f->path);
   check(itm, "--itm", itm_file);
   if (!state_file.empty()) {
     errno = 0;

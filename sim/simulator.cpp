@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "board.h"
 
@@ -30,6 +31,11 @@ Simulator::Impl::Impl(const std::string& path)
       flash_if_(*this),
       pwr_(*this),
       usart2_(*this, "USART2", true),
+      usart1_(*this, "USART1", false),
+      usart6_(*this, "USART6", false),
+      crc_(*this),
+      dma1_(*this, 1),
+      dma2_(*this, 2),
       gpioa_(*this, "GPIOA", 'A'),
       gpiob_(*this, "GPIOB", 'B'),
       gpioc_(*this, "GPIOC", 'C'),
@@ -79,6 +85,25 @@ Simulator::Impl::Impl(const std::string& path)
                     &tim1_,    &tim2_, &tim3_, &tim4_,   &tim9_,   &tim10_, &tim11_,
                     &pins_};
   timed_devices_.insert(timed_devices_.end(), {&iwdg_, &wwdg_, &rtc_});
+  devices_.insert(devices_.end(), {&usart1_, &usart6_, &crc_, &dma1_, &dma2_});
+  timed_devices_.insert(timed_devices_.end(), {&usart1_, &usart6_, &dma1_, &dma2_});
+  // The USARTs' DMA requests; USART1 and USART6 reach their peers through
+  // their pins' alternate functions.
+  usart2_.connect_dma(&dma1_, DmaRequest::kUsart2Tx, DmaRequest::kUsart2Rx);
+  usart1_.connect_dma(&dma2_, DmaRequest::kUsart1Tx, DmaRequest::kUsart1Rx);
+  usart6_.connect_dma(&dma2_, DmaRequest::kUsart6Tx, DmaRequest::kUsart6Rx);
+  serial_[0].usart = &usart1_;
+  serial_[1].usart = &usart6_;
+  for (SerialLine& line : serial_) {
+    line.usart->pin_function = [this](char port, int pin) {
+      Gpio* g = port == 'A' ? &gpioa_ : port == 'B' ? &gpiob_ : port == 'C' ? &gpioc_ : nullptr;
+      return g ? g->alternate_function(pin) : -1;
+    };
+    line.usart->on_transmit = [this, &line](int byte) {
+      if (line.sink) line.sink(now_ps() / kPsPerNs, byte);
+      if (byte >= 0) line.pty.write(static_cast<uint8_t>(byte));
+    };
+  }
   wire_system();
   // Pin levels reach EXTI through the line routing in SYSCFG.
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_, &gpioe_, &gpioh_})
@@ -374,6 +399,39 @@ std::vector<Simulator::LedEvent> Simulator::led_events() const {
 std::string Simulator::open_pty() { return impl_->pty_.open(); }
 bool Simulator::wait_for_pty_client(const std::function<bool()>& give_up) {
   return impl_->pty_.wait_for_client(give_up);
+}
+
+Simulator::Impl::SerialLine& Simulator::Impl::serial_line(const std::string& usart) {
+  for (SerialLine& line : serial_)
+    if (usart == line.usart->name()) return line;
+  throw std::invalid_argument("no serial line for '" + usart + "' (USART1 or USART6)");
+}
+
+void Simulator::uart_send(const std::string& usart, uint64_t at_ps,
+                          const std::vector<uint8_t>& bytes) {
+  std::vector<UartFrame> frames;
+  for (uint8_t b : bytes) frames.push_back({b, false, false, false, false});
+  uart_send_frames(usart, at_ps, frames);
+}
+
+void Simulator::uart_send_frames(const std::string& usart, uint64_t at_ps,
+                                 const std::vector<UartFrame>& frames) {
+  std::vector<Usart::LineFrame> line;
+  for (const UartFrame& f : frames)
+    line.push_back({f.word, f.parity_error, f.framing_error, f.noise, f.brk});
+  impl_->serial_line(usart).usart->line_send(at_ps, line);
+}
+
+void Simulator::on_uart(const std::string& usart, std::function<void(uint64_t, int)> sink) {
+  impl_->serial_line(usart).sink = std::move(sink);
+}
+
+std::string Simulator::open_uart_pty(const std::string& usart) {
+  return impl_->serial_line(usart).pty.open();
+}
+
+void Simulator::uart_input_fd(const std::string& usart, int fd) {
+  impl_->serial_line(usart).input_fd = fd;
 }
 
 const std::vector<std::string>& Simulator::fault_names() {

@@ -141,6 +141,30 @@ class Simulator {
   // is asked every 10 ms. False when it gave up or no terminal is open.
   bool wait_for_pty_client(const std::function<bool()>& give_up);
 
+  // ---- USART1 and USART6: serial lines of their own ----
+  // Names are "USART1" and "USART6"; an unknown name throws
+  // std::invalid_argument. The peer on the line runs at the USART's own
+  // format and baud rate; what it sends waits while the receiver is off.
+  struct UartFrame {
+    uint16_t word = 0;           // the data bits (parity is added as the USART expects)
+    bool parity_error = false;   // the parity bit is wrong
+    bool framing_error = false;  // the stop bit is low
+    bool noise = false;          // noise while a bit was sampled
+    bool brk = false;            // a break instead of a character
+  };
+  void uart_send(const std::string& usart, uint64_t at_ps, const std::vector<uint8_t>& bytes);
+  void uart_send_frames(const std::string& usart, uint64_t at_ps,
+                        const std::vector<UartFrame>& frames);
+  // Every byte the USART transmits (time in ns), -1 for a break. The bytes
+  // reach the peer only through a TX pin in the USART's alternate function.
+  void on_uart(const std::string& usart, std::function<void(uint64_t time_ns, int byte)> sink);
+  // The USART's line on a pseudo-terminal (in both directions); its path.
+  // Throws std::runtime_error when none can be opened.
+  std::string open_uart_pty(const std::string& usart);
+  // Bytes read from this descriptor (non-blocking reads between slices) go
+  // to the USART's RX line, e.g. 0 for standard input.
+  void uart_input_fd(const std::string& usart, int fd);
+
   // ---- faults of the chip, for testing firmware failure paths ----
   // One of fault_names(); false for an unknown name.
   bool inject_fault(const std::string& name);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,6 +22,15 @@ namespace f411 {
 // The pseudo-terminal
 
 PseudoTerminal::~PseudoTerminal() {
+  // Closing the board's side hangs the terminal up and drops what its
+  // client has not read yet: give the client up to half a second to take
+  // the last bytes (the kernel hands written bytes to the terminal side a
+  // moment later, hence the wait before the first look).
+  for (int waited_ms = 0; written_ && slave_ >= 0 && waited_ms < 500; waited_ms += 5) {
+    usleep(5000);
+    int unread = 0;
+    if (ioctl(slave_, FIONREAD, &unread) != 0 || unread <= 0) break;
+  }
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
 }
@@ -73,6 +83,7 @@ bool PseudoTerminal::wait_for_client(const std::function<bool()>& give_up) {
 
 void PseudoTerminal::write(uint8_t byte) {
   if (master_ < 0) return;
+  written_ = true;
   const ssize_t ignored = ::write(master_, &byte, 1);  // a full terminal drops bytes
   (void)ignored;
 }
@@ -116,6 +127,29 @@ void Simulator::Impl::poll_pty() {
   if (pending >= NucleoBoard::kRxQueueLimit) return;
   const std::vector<uint8_t> bytes = pty_.read(NucleoBoard::kRxQueueLimit - pending);
   if (!bytes.empty()) board_.send(now_ps(), bytes);
+  poll_serial_lines();
+}
+
+void Simulator::Impl::poll_serial_lines() {
+  // As the console: read only while the USART's line queue has room.
+  for (SerialLine& line : serial_) {
+    if (!line.polled()) continue;
+    const std::size_t pending = line.usart->line_pending();
+    if (pending >= Usart::kLineQueueLimit) continue;
+    std::vector<uint8_t> bytes = line.pty.read(Usart::kLineQueueLimit - pending);
+    if (line.input_fd >= 0) {
+      uint8_t buf[256];
+      const ssize_t n =
+          ::read(line.input_fd, buf,
+                 std::min(sizeof buf, Usart::kLineQueueLimit - pending - bytes.size()));
+      if (n > 0) bytes.insert(bytes.end(), buf, buf + n);
+      if (n == 0) line.input_fd = -1;  // end of input
+    }
+    if (bytes.empty()) continue;
+    std::vector<Usart::LineFrame> frames;
+    for (uint8_t b : bytes) frames.push_back({b, false, false, false, false});
+    line.usart->line_send(now_ps(), frames);
+  }
 }
 
 }  // namespace f411

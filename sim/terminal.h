@@ -31,6 +31,7 @@ class PseudoTerminal {
 
  private:
   int master_ = -1, slave_ = -1;
+  bool written_ = false;  // the board sent bytes: wait for the client before closing
 };
 
 }  // namespace f411

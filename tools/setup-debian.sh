@@ -8,11 +8,15 @@ PACKAGES="gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-newl
 libunicorn-dev flatbuffers-compiler libflatbuffers-dev libelf-dev libcli11-dev
 nlohmann-json3-dev libdw-dev libgtest-dev cmake g++ make gdb-multiarch gnuplot-nox"
 
+# One dpkg-query for all of them: the packages it reports installed.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' $PACKAGES 2>/dev/null |
+  sed -n 's/^\([^ ]*\) install ok installed$/\1/p')
 missing=""
 for p in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
+  case " $(echo $installed) " in
+    *" $p "*) ;;
+    *) missing="$missing $p" ;;
+  esac
 done
 [ -z "$missing" ] && exit 0
 

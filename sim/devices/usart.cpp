@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "devices/dma.h"
+
 namespace f411 {
 
 namespace {
@@ -17,14 +19,21 @@ constexpr uint32_t kSrReadSequence = kPe | kFe | kNf | kOre | kIdle;
 constexpr uint32_t kRe = 1u << 2, kTe = 1u << 3, kIdleie = 1u << 4, kRxneie = 1u << 5,
                    kTcie = 1u << 6, kTxeie = 1u << 7, kPeie = 1u << 8, kPs = 1u << 9,
                    kPce = 1u << 10, kM = 1u << 12, kUe = 1u << 13, kOver8 = 1u << 15;
+constexpr uint32_t kSbk = 1u << 0;
 constexpr unsigned kStopShift = 12;  // CR2.STOP
+// CR2
+constexpr uint32_t kLbdie = 1u << 6, kClken = 1u << 11, kLinen = 1u << 14;
+// CR3
+constexpr uint32_t kEie = 1u << 0, kIren = 1u << 1, kHdsel = 1u << 3, kScen = 1u << 5,
+                   kDmar = 1u << 6, kDmat = 1u << 7, kRtse = 1u << 8, kCtse = 1u << 9;
 }  // namespace
 
 const Usart::Instance& Usart::instance(const char* name) {
+  // USART2's pins are the board's concern (the ST-LINK bridge checks them).
   static const Instance kInstances[] = {
-      {"USART1", 37, true},
-      {"USART2", 38, false},
-      {"USART6", 71, true},
+      {"USART1", 37, true, 7, {{'A', 9}, {'B', 6}}, {{'A', 10}, {'B', 7}}},
+      {"USART2", 38, false, 7, {}, {}},
+      {"USART6", 71, true, 8, {{'A', 11}, {'C', 6}}, {{'A', 12}, {'C', 7}}},
   };
   for (const Instance& i : kInstances)
     if (std::string(name) == i.name) return i;
@@ -37,8 +46,8 @@ const Usart::Table& Usart::table() {
       {"DR", kDr, 0, 0, 0, &Usart::read_dr, &Usart::write_dr, true},
       {"BRR", kBrr, 0, 0xFFFF, 0, nullptr, nullptr, false},
       {"CR1", kCr1, 0, 0xBFFF, 0, nullptr, &Usart::write_cr1, false},
-      {"CR2", kCr2, 0, 0x7F6F, 0, nullptr, nullptr, false},
-      {"CR3", kCr3, 0, 0x0FFF, 0, nullptr, nullptr, false},
+      {"CR2", kCr2, 0, 0x7F6F, 0, nullptr, &Usart::write_cr2, false},
+      {"CR3", kCr3, 0, 0x0FFF, 0, nullptr, &Usart::write_cr3, false},
       {"GTPR", kGtpr, 0, 0xFFFF, 0, nullptr, nullptr, false},
   }};
   return t;
@@ -57,12 +66,45 @@ void Usart::reset() {
   shift_byte_ = 0;
   frame_end_ps_ = kNever;
   sr_seen_ = 0;
+  sending_break_ = false;
+  line_.clear();
+  line_free_ps_ = 0;
+  idle_ps_ = kNever;
   reported_.clear();
+  update_dma();
+}
+
+void Usart::connect_dma(Dma* dma, DmaRequest tx, DmaRequest rx) {
+  dma_ = dma;
+  dma_tx_ = tx;
+  dma_rx_ = rx;
+}
+
+uint64_t Usart::next_event_ps() const {
+  return std::min({frame_end_ps_, line_next_ps(), idle_ps_});
+}
+
+uint64_t Usart::line_next_ps() const {
+  const uint32_t cr1 = bank_.at(kCr1);
+  if (line_.empty() || !(cr1 & kUe) || !(cr1 & kRe)) return kNever;
+  return std::max(line_.front().first, line_free_ps_) + frame_time_ps();
+}
+
+void Usart::line_send(uint64_t at_ps, const std::vector<LineFrame>& frames) {
+  for (const LineFrame& f : frames) line_.emplace_back(at_ps, f);
+  soc_.reschedule();
+}
+
+bool Usart::routed(const Pin (&pins)[2]) const {
+  if (!pin_function || !pins[0].port) return true;
+  for (const Pin& p : pins)
+    if (p.port && pin_function(p.port, p.pin) == instance_.af) return true;
+  return false;
 }
 
 uint32_t Usart::read(uint32_t offset, unsigned size) {
   const uint64_t now = soc_.now_ps();
-  if (now >= frame_end_ps_) {
+  if (now >= next_event_ps()) {
     run_until(now);
     soc_.reschedule();
   }
@@ -71,26 +113,85 @@ uint32_t Usart::read(uint32_t offset, unsigned size) {
 
 void Usart::write(uint32_t offset, uint32_t value, unsigned size) {
   const uint64_t now = soc_.now_ps();
-  const uint64_t next_before = frame_end_ps_;
+  const uint64_t next_before = next_event_ps();
   run_until(now);  // frames that ended before this write
   bank_.write(offset, value, size);
   update_irq();
-  if (frame_end_ps_ != next_before) soc_.reschedule();
+  if (next_event_ps() != next_before) soc_.reschedule();
 }
 
 void Usart::run_until(uint64_t now_ps) {
-  if (now_ps < frame_end_ps_) return;
-  while (frame_end_ps_ <= now_ps) {
-    const uint64_t end = frame_end_ps_;
-    if (is_console_) soc_.console_byte(shift_byte_);
-    if (tdr_full_ && transmitter_on()) {
-      start_frame(end);
+  if (now_ps < next_event_ps()) return;
+  for (;;) {
+    const uint64_t line_end = line_next_ps();
+    const uint64_t first = std::min({frame_end_ps_, line_end, idle_ps_});
+    if (first > now_ps) break;
+    if (first == frame_end_ps_) {
+      const uint64_t end = frame_end_ps_;
+      if (sending_break_) {
+        // The break's stop bit ended: SBK clears.
+        sending_break_ = false;
+        bank_.at(kCr1) &= ~kSbk;
+        if (!is_console_ && on_transmit && routed(instance_.tx)) on_transmit(-1);
+      } else if (is_console_) {
+        soc_.console_byte(shift_byte_);
+      } else if (on_transmit) {
+        if (routed(instance_.tx)) {
+          on_transmit(shift_byte_);
+        } else {
+          report_once(std::string(name()) + " output lost: no TX pin in alternate function " +
+                      std::to_string(instance_.af));
+        }
+      }
+      if ((bank_.at(kCr1) & kSbk) && transmitter_on()) {
+        sending_break_ = true;
+        frame_end_ps_ = end + frame_time_ps();
+      } else if (tdr_full_ && transmitter_on()) {
+        start_frame(end);
+      } else {
+        frame_end_ps_ = kNever;
+        bank_.at(kSr) |= kTc;
+      }
+    } else if (first == line_end) {
+      const LineFrame f = line_.front().second;
+      line_.pop_front();
+      line_free_ps_ = line_end;
+      take_frame(f);
+      // The line stays high for a frame after this one: IDLE.
+      idle_ps_ = line_end + frame_time_ps();
     } else {
-      frame_end_ps_ = kNever;
-      bank_.at(kSr) |= kTc;
+      idle_ps_ = kNever;
+      bank_.at(kSr) |= kIdle;
     }
   }
   update_irq();
+}
+
+void Usart::take_frame(const LineFrame& f) {
+  if (!routed(instance_.rx)) {
+    report_once(std::string(name()) + " input lost: no RX pin in alternate function " +
+                std::to_string(instance_.af));
+    return;
+  }
+  const uint32_t cr1 = bank_.at(kCr1);
+  uint32_t& sr = bank_.at(kSr);
+  if (f.brk && (bank_.at(kCr2) & kLinen)) sr |= kLbd;
+  if (sr & kRxne) {
+    sr |= kOre;  // DR keeps the unread byte
+    return;
+  }
+  const unsigned data_bits = ((cr1 & kM) ? 9 : 8) - ((cr1 & kPce) ? 1 : 0);
+  uint32_t word = f.brk ? 0 : f.word & ((1u << data_bits) - 1);
+  if ((cr1 & kPce) && !f.brk) {
+    const bool odd = __builtin_popcount(word) & 1;
+    const bool parity = ((cr1 & kPs) ? !odd : odd) != f.parity_error;
+    word |= uint32_t{parity} << data_bits;
+    if (f.parity_error) sr |= kPe;
+  }
+  if (f.framing_error || f.brk) sr |= kFe;
+  if (f.noise) sr |= kNf;
+  bank_.at(kDr) = word;
+  sr |= kRxne;
 }
 
 uint32_t Usart::read_sr(uint32_t stored) {
@@ -103,6 +204,7 @@ uint32_t Usart::read_sr(uint32_t stored) {
 uint32_t Usart::read_dr(uint32_t stored) {
   bank_.at(kSr) &= ~(kRxne | sr_seen_);
   sr_seen_ = 0;
+  update_dma();
   return stored & 0x1FF;
 }
 
@@ -152,9 +254,40 @@ void Usart::write_dr(uint32_t, uint32_t written) {
   if (frame_end_ps_ == kNever) start_frame(soc_.now_ps());
 }
 
-void Usart::write_cr1(uint32_t, uint32_t) {
-  // A byte left waiting when the transmitter was switched off goes out now.
-  if (tdr_full_ && frame_end_ps_ == kNever && transmitter_on()) start_frame(soc_.now_ps());
+void Usart::write_cr1(uint32_t before, uint32_t written) {
+  const uint64_t now = soc_.now_ps();
+  // Frames a peer sent while the receiver was off start from now.
+  if ((written & kUe) && (written & kRe) && !((before & kUe) && (before & kRe)))
+    line_free_ps_ = std::max(line_free_ps_, now);
+  if (frame_end_ps_ == kNever && transmitter_on()) {
+    if (written & kSbk) {
+      sending_break_ = true;
+      frame_end_ps_ = now + frame_time_ps();
+    } else if (tdr_full_) {
+      // A byte left waiting when the transmitter was switched off goes out now.
+      start_frame(now);
+    }
+  }
+}
+
+void Usart::write_cr2(uint32_t, uint32_t written) {
+  if (written & kClken)
+    report_once(std::string(name()) +
+                ": synchronous mode (CLKEN) is not modelled; no clock output");
+}
+
+void Usart::write_cr3(uint32_t, uint32_t written) {
+  const struct {
+    uint32_t bit;
+    const char* what;
+  } left_out[] = {{kHdsel, "half-duplex (HDSEL)"},
+                  {kScen, "smartcard mode (SCEN)"},
+                  {kIren, "IrDA (IREN)"},
+                  {kRtse | kCtse, "hardware flow control (RTSE/CTSE)"}};
+  for (const auto& l : left_out)
+    if (written & l.bit)
+      report_once(std::string(name()) + ": " + l.what +
+                  " is not modelled; the USART works as an asynchronous full-duplex one");
 }
 
 bool Usart::transmitter_on() const {
@@ -196,11 +329,22 @@ uint64_t Usart::frame_ps(uint32_t kernel_hz) const {
 }
 
 void Usart::update_irq() {
-  const uint32_t sr = bank_.at(kSr), cr1 = bank_.at(kCr1);
+  const uint32_t sr = bank_.at(kSr), cr1 = bank_.at(kCr1), cr2 = bank_.at(kCr2),
+                 cr3 = bank_.at(kCr3);
   const bool level = ((sr & kTxe) && (cr1 & kTxeie)) || ((sr & kTc) && (cr1 & kTcie)) ||
                      ((sr & (kRxne | kOre)) && (cr1 & kRxneie)) ||
-                     ((sr & kIdle) && (cr1 & kIdleie)) || ((sr & kPe) && (cr1 & kPeie));
+                     ((sr & kIdle) && (cr1 & kIdleie)) || ((sr & kPe) && (cr1 & kPeie)) ||
+                     ((sr & kLbd) && (cr2 & kLbdie)) ||
+                     ((sr & (kFe | kNf | kOre)) && (cr3 & kEie) && (cr3 & kDmar));
   if (level) soc_.pend_exception(16 + instance_.irq);
+  update_dma();
+}
+
+void Usart::update_dma() {
+  if (!dma_) return;
+  const uint32_t sr = bank_.at(kSr), cr3 = bank_.at(kCr3);
+  dma_->set_request(dma_tx_, (cr3 & kDmat) && (sr & kTxe) && transmitter_on());
+  dma_->set_request(dma_rx_, (cr3 & kDmar) && (sr & kRxne));
 }
 
 void Usart::report_once(const std::string& message) {

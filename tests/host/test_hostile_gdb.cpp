@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -122,7 +123,11 @@ class Client {
     if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
       close(fd_);
       fd_ = -1;
+      return;
     }
+    // Each acknowledgement and request leaves at once, as gdb sends them.
+    const int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   }
   ~Client() { close_now(); }
   bool connected() const { return fd_ >= 0; }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -165,15 +166,16 @@ struct PtyRun {
 PtyRun pty_run(std::size_t feed) {
   PtyRun run;
   const std::string state = temp_dir() + "/state.json";
+  // Two runs go side by side: no descriptor leaks into the other's child,
+  // and the child allocates nothing between fork and exec.
+  const std::string elf = image(kRxSumImage);
   int err_pipe[2];
-  if (pipe(err_pipe) != 0) return run;
+  if (pipe2(err_pipe, O_CLOEXEC) != 0) return run;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(err_pipe[1], 2);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
-    close(err_pipe[0]);
-    const std::string elf = image(kRxSumImage);
     execl(F411SIM_PATH, F411SIM_PATH, elf.c_str(), "--pty", "--quiet", "--realtime", "--time", "2s",
           "--read", "rx_count", "--read", "rx_hash", "--read", "rx_overrun", "--state",
           state.c_str(), static_cast<char*>(nullptr));
@@ -189,7 +191,7 @@ PtyRun pty_run(std::size_t feed) {
   int fd = -1;
   if (at != std::string::npos) {
     const std::string path = err.substr(at + marker.size(), err.find('\n') - at - marker.size());
-    fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   }
   EXPECT_GE(fd, 0) << err;
   const std::string pattern = flood_pattern(feed);
@@ -215,8 +217,10 @@ PtyRun pty_run(std::size_t feed) {
 }
 
 TEST(PtyFlood, QueueStaysBoundedAndNothingIsLost) {
-  const PtyRun idle = pty_run(0);
+  // The idle and the flooded run side by side: each is paced to the wall clock.
+  std::future<PtyRun> idle_run = std::async(std::launch::async, [] { return pty_run(0); });
   const PtyRun flood = pty_run(8u << 20);
+  const PtyRun idle = idle_run.get();
   // A queue entry per byte would take over 100 MB for what the peer can
   // write in 2 s; bounded, the simulator grows by a few KB.
   EXPECT_LT(flood.max_rss_kb - idle.max_rss_kb, 16 * 1024)

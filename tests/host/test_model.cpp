@@ -462,10 +462,31 @@ TEST(SineModelInt8Accuracy, DenseGridOverZeroToTwoPi) {
   }
 }
 
+// SINE_MODEL_REGEN_DIR holds this test run's regeneration: the CTest
+// fixture SineModelGenerator.Regenerate trains once and writes it there.
+std::string Regeneration() { return std::string(" --reference-dir ") + SINE_MODEL_REGEN_DIR; }
+
 TEST(SineModelGenerator, CommittedFilesMatchARegeneration) {
-  const CommandResult r = f411test::run_command(std::string(SINE_MODEL_PATH) + " --check");
+  const CommandResult r =
+      f411test::run_command(std::string(SINE_MODEL_PATH) + " --check" + Regeneration());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("match the regeneration"), std::string::npos) << r.out;
+}
+
+// Without a reference the check trains itself; a missing reference is an
+// error, not a pass.
+TEST(SineModelGenerator, ReferenceDirMustHoldTheRegeneration) {
+  const std::string empty = temp_dir();
+  const CommandResult r =
+      f411test::run_command(std::string(SINE_MODEL_PATH) + " --check --reference-dir " + empty);
+  EXPECT_EQ(r.exit_code, 2);
+  ASSERT_EQ(lines_of(r.err).size(), 1u) << r.err;
+  EXPECT_NE(r.err.find(empty + "/sine_model.cc"), std::string::npos) << r.err;
+  const CommandResult no_check =
+      f411test::run_command(std::string(SINE_MODEL_PATH) + Regeneration());
+  EXPECT_EQ(no_check.exit_code, 2);
+  EXPECT_NE(no_check.err.find("--reference-dir needs --check"), std::string::npos) << no_check.err;
 }
 
 TEST(SineModelGenerator, CheckFailsWhenAByteWouldChange) {
@@ -478,30 +499,33 @@ TEST(SineModelGenerator, CheckFailsWhenAByteWouldChange) {
     committed[i] = read_file(root + "/Core/" + names[i]);
     ASSERT_FALSE(committed[i].empty()) << names[i];
   }
-  // One hex digit of the first blob byte in a source, the last character of a header.
-  for (int changed = 0; changed < 4; ++changed) {
-    const std::string file = std::string(names[changed]).substr(4);
-    SCOPED_TRACE(file);
-    std::string text = committed[changed];
-    if (changed % 2 == 0) {
-      text[text.find("0x") + 3] ^= 1;
+  // One hex digit of the first blob byte in each source, the last character
+  // of each header; one --check against the regeneration sees all four.
+  const std::string dir = temp_dir();
+  std::string command = std::string(SINE_MODEL_PATH) + " --check" + Regeneration();
+  std::string changed[4];
+  for (int i = 0; i < 4; ++i) {
+    changed[i] = committed[i];
+    if (i % 2 == 0) {
+      changed[i][changed[i].find("0x") + 3] ^= 1;
     } else {
-      text.back() = ' ';
+      changed[i].back() = ' ';
     }
-    const std::string dir = temp_dir();
-    std::string command = std::string(SINE_MODEL_PATH) + " --check";
-    for (int i = 0; i < 4; ++i) {
-      const std::string path = dir + "/" + std::string(names[i]).substr(4);
-      std::ofstream(path) << (i == changed ? text : committed[i]);
-      command += std::string(" ") + options[i] + " " + path;
-    }
-    const CommandResult r = f411test::run_command(command);
-    EXPECT_EQ(r.exit_code, 1);
-    ASSERT_EQ(lines_of(r.err).size(), 1u) << r.err;
-    EXPECT_NE(r.err.find("/" + file + " differs"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("make model"), std::string::npos) << r.err;
+    const std::string path = dir + "/" + std::string(names[i]).substr(4);
+    std::ofstream(path) << changed[i];
+    command += std::string(" ") + options[i] + " " + path;
+  }
+  const CommandResult r = f411test::run_command(command);
+  EXPECT_EQ(r.exit_code, 1);
+  const std::vector<std::string> lines = lines_of(r.err);
+  ASSERT_EQ(lines.size(), 4u) << r.err;
+  for (int i = 0; i < 4; ++i) {
+    const std::string file = std::string(names[i]).substr(4);
+    SCOPED_TRACE(file);
+    EXPECT_NE(lines[i].find(dir + "/" + file + " differs"), std::string::npos) << lines[i];
+    EXPECT_NE(lines[i].find("make model"), std::string::npos) << lines[i];
     // --check writes nothing.
-    EXPECT_EQ(read_file(dir + "/" + file), text);
+    EXPECT_EQ(read_file(dir + "/" + file), changed[i]);
   }
 }
 

@@ -246,24 +246,52 @@ TEST(Model2c, BoardArenaIsTheTargetsFigure) {
   EXPECT_GT(Figure(r.out, "arena on this host: ([0-9]+) bytes"), target);
 }
 
-// The fw tree's model_cost image for a model, built in `tree` (a tree of
-// the calling test's own, configured once, rebuilt per model) and run in the
-// simulator: model2c's output in the build and the image's report.
+// Writes `bytes` to `path` unless it already holds them, so that an
+// unchanged model leaves its build up to date.
+void WriteIfChanged(const std::string& path, const std::string& bytes) {
+  if (std::filesystem::exists(path) && read_file(path) == bytes) return;
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The fw tree's model_cost image for a model, built in a tree of the calling
+// test's own per model (`tree` plus the model's file name) and run in the
+// simulator: model2c's output in the build and the image's report. The model
+// lives in the tree, and the tree is configured only when it is new or its
+// arguments changed: a second run with the same model and sources rebuilds
+// nothing, a changed model or source rebuilds what depends on it.
 struct CostRun {
-  std::string build_out, out;
+  std::string model2c_out;  // model2c's report on the model, as the build runs it
+  std::string embedded;     // the generated source the image embeds
+  std::string out;
 };
-void BuildAndRunModelCost(const std::string& tree, const std::string& model, CostRun* cost) {
-  const CommandResult configure =
-      run_command("cmake -S " F411_SOURCE_DIR " -B " + tree +
-                  " -Wno-dev --log-level=WARNING -DCMAKE_BUILD_TYPE=Release"
-                  " -DCMAKE_TOOLCHAIN_FILE=" F411_SOURCE_DIR
-                  "/cmake/arm-none-eabi.cmake"
-                  " -DF411_COST_MODEL=" +
-                  model + " -DF411_MODEL2C=" MODEL2C_PATH);
-  ASSERT_EQ(configure.exit_code, 0) << configure.err;
+void BuildAndRunModelCost(const std::string& tree_prefix, const std::string& file,
+                          const std::vector<uint8_t>& blob, CostRun* cost) {
+  const std::string tree = tree_prefix + "_" + std::filesystem::path(file).stem().string();
+  std::filesystem::create_directories(tree);
+  const std::string model = tree + "/" + file;
+  WriteIfChanged(model, std::string(blob.begin(), blob.end()));
+  const std::string args =
+      "-Wno-dev --log-level=WARNING -DCMAKE_BUILD_TYPE=Release"
+      " -DCMAKE_TOOLCHAIN_FILE=" F411_SOURCE_DIR "/cmake/arm-none-eabi.cmake -DF411_COST_MODEL=" +
+      model + " -DF411_MODEL2C=" MODEL2C_PATH;
+  const std::string stamp = tree + "/configure-args";
+  if (!std::filesystem::exists(tree + "/CMakeCache.txt") || !std::filesystem::exists(stamp) ||
+      read_file(stamp) != args) {
+    const CommandResult configure =
+        run_command("cmake -S " F411_SOURCE_DIR " -B " + tree + " " + args);
+    ASSERT_EQ(configure.exit_code, 0) << configure.err;
+    WriteIfChanged(stamp, args);
+  }
   const CommandResult build = run_command("cmake --build " + tree + " -j 4 --target model_cost");
   ASSERT_EQ(build.exit_code, 0) << build.out << build.err;
-  cost->build_out = build.out;
+  cost->embedded = read_file(tree + "/tools/model_cost/model/model_cost_model.cc");
+  // The build prints model2c's report only when the model changed; the same
+  // model2c on the same model reports the same figures.
+  const CommandResult m2c = Model2c(model + " --name model_cost_model --source " + tree +
+                                    "/report.cc --header " + tree + "/report.h");
+  ASSERT_EQ(m2c.exit_code, 0) << m2c.err;
+  cost->model2c_out = m2c.out;
 
   f411::Simulator sim(tree + "/model_cost.elf");
   f411::RunLimits limits;
@@ -276,15 +304,15 @@ void BuildAndRunModelCost(const std::string& tree, const std::string& model, Cos
 
 TEST(ModelCost, NodeCyclesAddUpToTheInvoke) {
   const std::string tree = std::string(F411_HOST_DIR) + "/test_model_cost_fw";
-  const std::string dir = f411test::temp_dir();
   for (const ModelCase& c : kModels) {
     SCOPED_TRACE(c.file);
     const std::vector<uint8_t> blob = c.blob();
     CostRun cost;
-    BuildAndRunModelCost(tree, WriteModel(dir, c.file, blob), &cost);
+    BuildAndRunModelCost(tree, c.file, blob, &cost);
     if (HasFatalFailure()) return;
+    EXPECT_EQ(ArrayBytes(cost.embedded), blob);
     const unsigned board_arena =
-        Figure(cost.build_out, "arena on the board \\(Cortex-M4\\): ([0-9]+) bytes");
+        Figure(cost.model2c_out, "arena on the board \\(Cortex-M4\\): ([0-9]+) bytes");
     const std::string& out = cost.out;
 
     const std::regex row(" *([0-9]+) (\\S+) +([0-9]+) +([0-9]+)\\.([0-9])% +[0-9]+  (.*)");
@@ -329,7 +357,8 @@ TEST(ModelCost, Model2cBoardArenaIsTheImagesForInt8Models) {
   } cases[] = {{"kws.tflite", kws_model::Build}, {"fc_int8.tflite", Int8PerChannelBlob}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string model = WriteModel(dir, c.file, c.blob());
+    const std::vector<uint8_t> blob = c.blob();
+    const std::string model = WriteModel(dir, c.file, blob);
     const CommandResult r =
         Model2c(model + " --name m --source " + dir + "/m.cc --header " + dir + "/m.h");
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -344,10 +373,12 @@ TEST(ModelCost, Model2cBoardArenaIsTheImagesForInt8Models) {
     EXPECT_EQ(std::stoul(m[2]) + std::stoul(m[3]) + std::stoul(m[4]), board) << r.out;
 
     CostRun cost;
-    BuildAndRunModelCost(tree, model, &cost);
+    BuildAndRunModelCost(tree, c.file, blob, &cost);
     if (HasFatalFailure()) return;
+    EXPECT_EQ(ArrayBytes(cost.embedded), blob);
     EXPECT_EQ(Figure(cost.out, "arena used: ([0-9]+) bytes"), board) << cost.out;
-    EXPECT_EQ(Figure(cost.build_out, "arena on the board \\(Cortex-M4\\): ([0-9]+) bytes"), board);
+    EXPECT_EQ(Figure(cost.model2c_out, "arena on the board \\(Cortex-M4\\): ([0-9]+) bytes"),
+              board);
   }
 }
 
@@ -390,20 +421,20 @@ TEST(NodeCycles, HostInterpreterNamesAndTimesEachNode) {
 }
 
 // make fw MODEL= with a model main.cc cannot feed: model2c's one line, no
-// firmware. The build tree is this test's own, removed afterwards.
+// firmware. The build directory is this test's own and kept, so that its host
+// tree (model2c) is built once; its fw tree is removed before each run.
 TEST(ModelCost, MakeFwRefusesAnotherShape) {
-  const std::string dir = f411test::temp_dir();
-  const std::string model = WriteModel(dir, "wide.tflite", BuilderBlob());
-  const CommandResult r =
-      run_command("make --no-print-directory -C " F411_SOURCE_DIR " fw MODEL=" + model +
-                  " BUILD=" + dir + "/build");
+  const std::string build = std::string(F411_HOST_DIR) + "/test_make_fw_model";
+  std::filesystem::remove_all(build + "/fw");
+  const std::string model = WriteModel(f411test::temp_dir(), "wide.tflite", BuilderBlob());
+  const CommandResult r = run_command(
+      "make --no-print-directory -C " F411_SOURCE_DIR " fw MODEL=" + model + " BUILD=" + build);
   EXPECT_NE(r.exit_code, 0);
   EXPECT_NE(r.err.find("model2c: the model's input is FLOAT32[1,4], the firmware needs "
                        "FLOAT32[1,1]\n"),
             std::string::npos)
       << r.err;
-  EXPECT_FALSE(std::filesystem::exists(dir + "/build/fw/firmware.elf"));
-  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(std::filesystem::exists(build + "/fw/firmware.elf"));
 }
 
 // Without MODEL the make target stops at once with one line.
@@ -461,14 +492,13 @@ std::vector<unsigned> HostArenaBytes(const std::vector<uint8_t>& blob) {
 // own so that it runs beside the other image tests.
 TEST(ModelCost, ArenaBytesPerNodeAreTheTensorsInTheArena) {
   const std::string tree = std::string(F411_HOST_DIR) + "/test_model_cost_arena_fw";
-  const std::string dir = f411test::temp_dir();
   for (const ModelCase& c : kModels) {
     SCOPED_TRACE(c.file);
     const std::vector<uint8_t> blob = c.blob();
     const std::vector<unsigned> expected = HostArenaBytes(blob);
     ASSERT_EQ(expected.size(), c.shapes().size());
     CostRun cost;
-    BuildAndRunModelCost(tree, WriteModel(dir, c.file, blob), &cost);
+    BuildAndRunModelCost(tree, c.file, blob, &cost);
     if (HasFatalFailure()) return;
     const std::string& out = cost.out;
 

@@ -308,6 +308,7 @@ class Background {
     if (err_fd_ >= 0) close(err_fd_);
   }
   int err_fd() const { return err_fd_; }
+  void signal(int signo) const { kill(pid_, signo); }
   // Exit status once it has ended; -1 when it did not end normally.
   int wait() {
     int status = 0;
@@ -348,7 +349,9 @@ bool contains(const std::string& text, const std::string& piece) {
 
 TEST(Pty, CarriesTheConsoleBothWays) {
   const std::string dir = temp_dir();
-  Background sim({image("echo"), "--pty", "--realtime", "--time", "3s"}, dir + "/stdout");
+  // Ended by SIGTERM once the echo is back (the time limit only bounds a run
+  // whose echo never comes): the console copy is written out as at any end.
+  Background sim({image("echo"), "--pty", "--realtime", "--time", "20s"}, dir + "/stdout");
 
   std::string err;
   ASSERT_TRUE(read_until(sim.err_fd(), err, [](const std::string& s) { return contains(s, "\n"); }))
@@ -376,7 +379,8 @@ TEST(Pty, CarriesTheConsoleBothWays) {
   EXPECT_EQ(got, "echo\r\nping");
   close(fd);
 
-  EXPECT_EQ(sim.wait(), 0) << err;
+  sim.signal(SIGTERM);
+  EXPECT_EQ(sim.wait(), 128 + SIGTERM) << err;
   EXPECT_EQ(read_file(dir + "/stdout"), "echo\r\nping") << "the console is still copied to stdout";
 }
 

@@ -3,10 +3,14 @@
 //
 //   sine-model [--source FILE] [--header FILE] [--tflite FILE]
 //              [--int8-source FILE] [--int8-header FILE] [--int8-tflite FILE] [--check]
+//              [--reference-dir DIR]
 //
 // Default outputs are Core/Src/sine_model.cc, Core/Inc/sine_model.h,
 // Core/Src/sine_model_int8.cc and Core/Inc/sine_model_int8.h of this source
-// tree. --check writes nothing and exits 1 if a byte would change.
+// tree. --check writes nothing and exits 1 if a byte would change. With
+// --reference-dir, --check compares against the four files an earlier run
+// wrote into DIR (under their default names) instead of training again: the
+// generator is deterministic, so a saved regeneration stands for a new one.
 // Training reports its progress on stderr: one line rewritten in place on a
 // terminal, plain lines otherwise (with --check only on a terminal, so that
 // its stderr holds nothing but the verdict).
@@ -65,7 +69,8 @@ bool UpToDate(const std::string& path, const std::string& expected) {
 
 constexpr char kUsageLine[] =
     "usage: sine-model [--source FILE] [--header FILE] [--tflite FILE]\n"
-    "                  [--int8-source FILE] [--int8-header FILE] [--int8-tflite FILE] [--check]";
+    "                  [--int8-source FILE] [--int8-header FILE] [--int8-tflite FILE] [--check]\n"
+    "                  [--reference-dir DIR]";
 
 constexpr char kHelp[] =
     "Trains the 1 -> 16 -> 16 -> 1 sine network from a fixed seed (the same bytes on\n"
@@ -78,12 +83,15 @@ constexpr char kHelp[] =
     "  --int8-header FILE  its header (default Core/Inc/sine_model_int8.h)\n"
     "  --int8-tflite FILE  also write the int8 model as a .tflite file\n"
     "  --check             write nothing; exit 1 if a source or header would change\n"
+    "  --reference-dir DIR with --check: compare against DIR/sine_model.cc, sine_model.h,\n"
+    "                      sine_model_int8.cc and sine_model_int8.h from an earlier run\n"
+    "                      instead of training\n"
     "  -h, --help          print this help and exit\n"
     "\n"
     "Training progress goes to stderr (rewritten in place on a terminal; with --check\n"
     "only on a terminal). Exit status 0, 1 when training misses its accuracy target,\n"
     "the int8 model misses its own, an output cannot be written or --check finds a\n"
-    "difference, 2 for bad arguments.\n";
+    "difference, 2 for bad arguments or an unreadable reference.\n";
 
 int BadArguments(const std::string& problem) {
   std::fprintf(stderr, "sine-model: %s (see --help)\n", problem.c_str());
@@ -103,6 +111,7 @@ int main(int argc, char** argv) {
   std::string int8_header = SINE_MODEL_ROOT "/Core/Inc/sine_model_int8.h";
   std::string int8_tflite;
   bool check = false;
+  std::string reference_dir;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
@@ -110,6 +119,9 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--check") {
       check = true;
+    } else if (arg == "--reference-dir") {
+      if (i + 1 == argc || argv[i + 1][0] == '\0') return BadArguments(arg + " needs a DIR");
+      reference_dir = argv[++i];
     } else if (arg == "--source" || arg == "--header" || arg == "--tflite" ||
                arg == "--int8-source" || arg == "--int8-header" || arg == "--int8-tflite") {
       if (i + 1 == argc || argv[i + 1][0] == '\0') return BadArguments(arg + " needs a FILE");
@@ -123,6 +135,31 @@ int main(int argc, char** argv) {
     } else {
       return BadArguments("unknown argument '" + arg + "'");
     }
+  }
+
+  if (!reference_dir.empty()) {
+    if (!check) return BadArguments("--reference-dir needs --check");
+    const struct {
+      const std::string& path;
+      const char* name;
+    } files[] = {{source, "sine_model.cc"},
+                 {header, "sine_model.h"},
+                 {int8_source, "sine_model_int8.cc"},
+                 {int8_header, "sine_model_int8.h"}};
+    bool all_ok = true;
+    for (const auto& f : files) {
+      std::string expected;
+      const std::string ref = reference_dir + "/" + f.name;
+      if (!ReadFile(ref, &expected)) {
+        std::fprintf(stderr, "sine-model: cannot read the reference %s\n", ref.c_str());
+        return 2;
+      }
+      all_ok = UpToDate(f.path, expected) && all_ok;
+    }
+    if (!all_ok) return 1;
+    std::printf("sine-model: %s, %s, %s and %s match the regeneration in %s\n", source.c_str(),
+                header.c_str(), int8_source.c_str(), int8_header.c_str(), reference_dir.c_str());
+    return 0;
   }
 
   const bool terminal = isatty(STDERR_FILENO) == 1;
