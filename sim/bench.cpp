@@ -57,8 +57,11 @@ RoundStart capture(f411::Simulator& sim, uint32_t entry) {
   return s;
 }
 
-// Runs `rounds` rounds on a plain engine; returns the wall time they took.
-double run_bare(RoundStart& s, uint64_t rounds) {
+void count_block(uc_engine*, uint64_t, uint32_t, void* user) { ++*static_cast<uint64_t*>(user); }
+
+// Runs `rounds` rounds on a plain engine, with a block hook that only counts
+// when asked; returns the wall time they took.
+double run_bare(RoundStart& s, uint64_t rounds, uint64_t* blocks = nullptr) {
   uc_engine* uc = nullptr;
   if (uc_open(UC_ARCH_ARM, UC_MODE_THUMB, &uc) != UC_ERR_OK)
     throw std::runtime_error("cannot open the CPU emulator");
@@ -71,6 +74,10 @@ double run_bare(RoundStart& s, uint64_t rounds) {
   for (int r = 0; r < 13; ++r) uc_reg_write(uc, UC_ARM_REG_R0 + r, &s.core[r]);
   for (int r = 0; r < 32; ++r) uc_reg_write(uc, UC_ARM_REG_S0 + r, &s.fp[r]);
   uc_reg_write(uc, UC_ARM_REG_FPSCR, &s.fpscr);
+  if (blocks) {
+    uc_hook h;
+    uc_hook_add(uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(count_block), blocks, 1, 0);
+  }
   const auto t0 = Clock::now();
   for (uint64_t n = 0; n < rounds; ++n) {
     const uint32_t lr = s.return_address | 1;
@@ -170,6 +177,11 @@ int main(int argc, char** argv) {
       std::printf("bare engine:  %llu rounds of bench_round in %.3f s (%.0f M instructions/s)\n",
                   static_cast<unsigned long long>(rounds), bare,
                   static_cast<double>(instructions) / bare / 1e6);
+      uint64_t blocks = 0;
+      const double hooked = run_bare(start, rounds, &blocks);
+      std::printf("bare + hook:  the same with a block hook that counts blocks: %.3f s "
+                  "(%.0f M blocks/s, %.2f x the bare engine)\n",
+                  hooked, static_cast<double>(blocks) / hooked / 1e6, bare / hooked);
       std::printf("simulator:    %.0f M instructions/s\n",
                   static_cast<double>(instructions) / wall / 1e6);
       std::printf("vs engine:    %.2f x the bare engine's speed\n", bare / wall);

@@ -281,7 +281,7 @@ struct Simulator::Impl final : Soc {
   struct BlockEntry {
     thumb::BlockInfo info;
     timing::BlockTiming timing;
-    uint32_t idle_misses = 0;  // passes seen changing (backs off the watch)
+    IdleDetector::BlockState idle;  // what waiting-loop detection learnt of it
     bool probed = false;       // its probes are in place
     std::vector<uint8_t> code;  // code in SRAM: the bytes the facts are of
   };

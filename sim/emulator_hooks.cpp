@@ -260,7 +260,8 @@ Simulator::Impl::BlockEntry& Simulator::Impl::block_entry(uint32_t addr, uint32_
   if (in_sram) e->code = code;
   e->info = thumb::analyse(code.data(), size);
   e->timing = timing::analyse(code.data(), size, addr);
-  e->idle_misses = 0;
+  e->idle.misses = 0;
+  e->idle.gave_up = false;
   e->probed = false;
   return *e;
 }

@@ -32,16 +32,36 @@ class IdleDetector {
   // was being watched is gone.
   void forget() { head_ = 0; }
 
+  // What the detector keeps per block (in the board's cache of block facts).
+  struct BlockState {
+    uint64_t last_seen = 0;  // the detector's block count at its last visit (0: never)
+    uint32_t last_addr = 0;  // the address it was seen at (flash has two)
+    uint32_t misses = 0;     // passes of its loop seen changing (backs off the watch)
+    bool gave_up = false;    // a pass of its loop stored: the loop is never watched again
+  };
+
   struct Pass {
     bool idle = false;           // the loop came round unchanged
     Totals period;               // what one pass counts
     bool reads_devices = false;  // the pass read device registers
   };
-  // Watches the block `b` at `addr`, entered with the counts `now`;
-  // `misses` is the block's count of passes seen changing (backs off the
-  // watch). Reads the registers through the emulator.
-  Pass step(uc_engine* uc, uint32_t addr, const thumb::BlockInfo& b, uint32_t& misses,
-            const Totals& now);
+  // Watches the block `b` at `addr`; `now()` gives the counts it was entered
+  // with, asked only at a loop head. Reads the registers through the
+  // emulator only at the head of a loop that may be waiting.
+  template <class Now>
+  Pass step(uc_engine* uc, uint32_t addr, const thumb::BlockInfo& b, BlockState& s, Now&& now) {
+    const uint64_t last = s.last_seen;
+    const bool seen_here = last != 0 && s.last_addr == addr;
+    s.last_seen = ++blocks_;
+    s.last_addr = addr;
+    if (addr == head_) return at_head(uc, b, s, now());
+    cycle_stores_ |= b.stores;
+    cycle_fp_ |= b.fp;
+    if (head_ && ++blocks_since_head_ <= 8) return {};
+    // A short cycle ending here: this block seen within the last 8.
+    if (seen_here && !s.gave_up && blocks_ - last <= 8) new_head(uc, addr, b, s, now());
+    return {};
+  }
   // The loop was skipped ahead to `now`: the next pass starts there.
   void skipped_to(const Totals& now) {
     head_counts_ = now;
@@ -49,20 +69,26 @@ class IdleDetector {
   }
 
  private:
+  static constexpr int kCoreRegs = 17, kFpRegs = 33;  // r0-r12 sp lr apsr primask; s0-s31 fpscr
   struct Snapshot {
-    std::array<uint32_t, 17> core{};
-    std::array<uint32_t, 33> fp{};
+    std::array<uint32_t, kCoreRegs + kFpRegs> regs{};
     bool has_fp = false;
     bool operator==(const Snapshot& o) const {
-      return core == o.core && has_fp == o.has_fp && (!has_fp || fp == o.fp);
+      if (has_fp != o.has_fp) return false;
+      const int n = has_fp ? kCoreRegs + kFpRegs : kCoreRegs;
+      for (int i = 0; i < n; ++i)
+        if (regs[i] != o.regs[i]) return false;
+      return true;
     }
   };
   static void take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp);
-  void start_pass(uc_engine* uc, const thumb::BlockInfo& b, uint32_t misses, const Totals& now);
+  Pass at_head(uc_engine* uc, const thumb::BlockInfo& b, BlockState& s, const Totals& now);
+  void new_head(uc_engine* uc, uint32_t addr, const thumb::BlockInfo& b, BlockState& s,
+                const Totals& now);
+  void start_pass(uc_engine* uc, const thumb::BlockInfo& b, const BlockState& s, const Totals& now);
 
-  uint32_t head_ = 0;  // loop head candidate (0: none)
-  std::array<uint32_t, 16> ring_{};
-  uint32_t ring_pos_ = 0;
+  uint32_t head_ = 0;    // loop head candidate (0: none)
+  uint64_t blocks_ = 0;  // blocks watched
   uint32_t blocks_since_head_ = 0;
   bool head_snapshot_valid_ = false;
   Snapshot head_snapshot_;
