@@ -286,6 +286,12 @@ struct Simulator::Impl final : Soc {
     std::vector<uint8_t> code;  // code in SRAM: the bytes the facts are of
   };
   BlockEntry& block_entry(uint32_t addr, uint32_t size);
+  // The cached facts of a block in flash seen before with this size, else null.
+  BlockEntry* cached_flash_block(uint32_t addr, uint32_t size) {
+    if (addr >= kFlashSize && addr - kFlashBase >= kFlashSize) return nullptr;
+    BlockEntry& e = flash_blocks_[(addr & (kFlashSize - 1)) / 2];
+    return e.info.size == size ? &e : nullptr;
+  }
   // Probes: code hooks on single instructions whose execution needs the
   // board (a divide's operands, an FP instruction while CPACR denies the
   // FPU, the register an MRS of CONTROL wrote). Adds the block's probes;
@@ -314,7 +320,8 @@ struct Simulator::Impl final : Soc {
   }
 
   // ---- waiting loops (idle_loops.cpp) ----
-  void idle_step(uint32_t addr, BlockEntry& e);
+  // The loop at addr came round unchanged: skip it ahead to the deadline.
+  void skip_idle(uint32_t addr, const IdleDetector::Pass& pass);
   IdleDetector::Totals totals() const {
     return {time_.cycles, time_.instructions, counters_.cpi, counters_.lsu, counters_.fold};
   }

@@ -62,7 +62,8 @@ class FlashAccelerator {
   static uint32_t line_of(uint32_t addr) { return (addr / kLineBytes) & kLineMask; }
 
   // Fully associative lines, the least recently used one replaced: a table from
-  // line to slot makes a hit two loads and a store; only a miss scans the slots.
+  // line to slot makes a hit two loads and a move to the front of the recency
+  // list; a miss takes an empty slot or the list's last.
   class LineCache {
    public:
     explicit LineCache(uint32_t ways);
@@ -70,7 +71,7 @@ class FlashAccelerator {
     bool access(uint32_t line) {
       const uint8_t s = slot_[line];
       if (s != kEmpty) {
-        stamp_[s] = ++clock_;
+        to_front(s);
         return true;
       }
       fill(line);
@@ -82,10 +83,36 @@ class FlashAccelerator {
     static constexpr uint8_t kEmpty = 0xFF;
     static constexpr uint32_t kMaxWays = 64;
     void fill(uint32_t line);
+    void unlink(uint8_t s) {
+      if (prev_[s] != kEmpty)
+        next_[prev_[s]] = next_[s];
+      else
+        first_ = next_[s];
+      if (next_[s] != kEmpty)
+        prev_[next_[s]] = prev_[s];
+      else
+        last_ = prev_[s];
+    }
+    void push_front(uint8_t s) {
+      prev_[s] = kEmpty;
+      next_[s] = first_;
+      if (first_ != kEmpty)
+        prev_[first_] = s;
+      else
+        last_ = s;
+      first_ = s;
+    }
+    void to_front(uint8_t s) {
+      if (s == first_) return;
+      unlink(s);
+      push_front(s);
+    }
     std::array<uint8_t, kLines> slot_;
     std::array<uint32_t, kMaxWays> line_{};
-    std::array<uint64_t, kMaxWays> stamp_{};  // 0: slot empty
-    uint64_t clock_ = 0;
+    // Slots in use from the most recent (first_) to the least (last_).
+    std::array<uint8_t, kMaxWays> prev_{}, next_{};
+    uint8_t first_ = kEmpty, last_ = kEmpty;
+    uint32_t used_ = 0;
     uint32_t ways_;
   };
 

@@ -87,10 +87,7 @@ void IdleDetector::new_head(uc_engine* uc, uint32_t addr, const thumb::BlockInfo
 // ---------------------------------------------------------------------------
 // Skip-ahead
 
-void Simulator::Impl::idle_step(uint32_t addr, BlockEntry& e) {
-  const IdleDetector::Pass pass =
-      idle_.step(uc_, addr, e.info, e.idle, [this] { return totals(); });
-  if (!pass.idle) return;
+void Simulator::Impl::skip_idle(uint32_t addr, const IdleDetector::Pass& pass) {
   // A terminal on the pseudo-terminal may send at any time.
   const bool input_possible = pass.reads_devices && pty_.is_open();
   if (!can_be_preempted() && !input_possible &&

@@ -69,7 +69,8 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     const uint32_t sp = reg(UC_ARM_REG_SP);
     if (sp < observed_.stack_min) observed_.stack_min = sp;
   }
-  BlockEntry& e = block_entry(addr, size);
+  BlockEntry* cached = cached_flash_block(addr, size);
+  BlockEntry& e = cached ? *cached : block_entry(addr, size);
   const thumb::BlockInfo& b = e.info;
   const timing::BlockTiming& t = e.timing;
   // The last block's exit was a taken branch: its refill belongs to it.
@@ -101,9 +102,9 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   if (!debug_.breakpoints.empty() && debug_.breakpoints.count(addr)) {
     // A breakpoint on the block's first instruction stops the run before the
     // block costs anything, unless the run starts there.
-    const bool starts_here = addr == debug_.run_start_pc &&
-                             (code_mode_.on ? debug_.run_instructions_seen == 0
-                                            : debug_.skip_start_breakpoint);
+    const bool starts_here =
+        addr == debug_.run_start_pc &&
+        (code_mode_.on ? debug_.run_instructions_seen == 0 : debug_.skip_start_breakpoint);
     if (!starts_here) {
       debug_.stopped = true;
       debug_.stop_reason = StopReason::kBreakpoint;
@@ -184,8 +185,10 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   if (profiler_.active())
     profiler_.step(uc_, addr, instructions_before, time_.block_start_cycles, exc_.ipsr != 0);
   // Skipping a waiting loop ahead would move a breakpoint inside it later.
-  if (!code_mode_.on && debug_.breakpoints.empty() && time_.cycles < time_.deadline)
-    idle_step(addr, e);
+  if (!code_mode_.on && debug_.breakpoints.empty() && time_.cycles < time_.deadline) {
+    const IdleDetector::Pass pass = idle_.step(uc_, addr, b, e.idle, [this] { return totals(); });
+    if (pass.idle) skip_idle(addr, pass);
+  }
 }
 
 // A stop inside the current block: the block was counted whole at its
