@@ -278,19 +278,41 @@ struct Simulator::Impl final : Soc {
   void drop_all_translations();
   // Static facts about a translated block, its cycle model, and what idle
   // detection learnt.
-  struct BlockEntry {
+  struct alignas(64) BlockEntry {
+    // What each run of the block needs, in one cache line: its cost from
+    // the cycle model and the flash lines it reads (summarise()).
+    struct Hot {
+      uint32_t size = 0;  // bytes (0: not analysed)
+      uint32_t cycles = 0, instructions = 0, cpi_extra = 0, lsu_extra = 0, folded = 0;
+      uint32_t first_line = 0;     // the flash line of its first byte
+      uint16_t lines = 0;          // flash lines it spans (0: not in flash)
+      uint8_t landing_refill = 1;  // timing::BlockTiming::landing_refill
+      timing::Exit exit = timing::Exit::kNone;
+      bool fp = false, fp_first = false;  // uses the FPU; its first instruction does
+      bool stores = false, ends_in_it = false, lowers_sp = false;
+      uint32_t literal_count = 0;             // literal loads from flash
+      const uint32_t* literal_addrs = nullptr;  // their addresses (in literal_flash)
+    };
+    Hot hot;
+    IdleDetector::BlockState idle;  // what waiting-loop detection learnt of it
+    bool probed = false;            // its probes are in place
     thumb::BlockInfo info;
     timing::BlockTiming timing;
-    IdleDetector::BlockState idle;  // what waiting-loop detection learnt of it
-    bool probed = false;       // its probes are in place
-    std::vector<uint8_t> code;  // code in SRAM: the bytes the facts are of
+    std::vector<uint32_t> literal_flash;  // timing.literal_loads that read flash
+    std::vector<uint8_t> code;            // code in SRAM: the bytes the facts are of
+    // Fills `hot` from info and timing, for the block at addr.
+    void summarise(uint32_t addr);
   };
   BlockEntry& block_entry(uint32_t addr, uint32_t size);
+  // What a block needs only now and then before it runs (scheduler.cpp):
+  // breakpoints, its probes, the FPU's state. False when the run stops
+  // before it.
+  bool block_prologue(uint32_t addr, uint32_t size, BlockEntry& e);
   // The cached facts of a block in flash seen before with this size, else null.
   BlockEntry* cached_flash_block(uint32_t addr, uint32_t size) {
     if (addr >= kFlashSize && addr - kFlashBase >= kFlashSize) return nullptr;
     BlockEntry& e = flash_blocks_[(addr & (kFlashSize - 1)) / 2];
-    return e.info.size == size ? &e : nullptr;
+    return e.hot.size == size ? &e : nullptr;
   }
   // Probes: code hooks on single instructions whose execution needs the
   // board (a divide's operands, an FP instruction while CPACR denies the

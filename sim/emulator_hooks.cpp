@@ -263,7 +263,33 @@ Simulator::Impl::BlockEntry& Simulator::Impl::block_entry(uint32_t addr, uint32_
   e->idle.misses = 0;
   e->idle.gave_up = false;
   e->probed = false;
+  e->summarise(addr);
   return *e;
+}
+
+void Simulator::Impl::BlockEntry::summarise(uint32_t addr) {
+  auto in_flash = [](uint32_t a) { return a - kFlashBase < kFlashSize || a < kFlashSize; };
+  hot.size = info.size;
+  hot.cycles = timing.cycles;
+  hot.instructions = timing.instructions;
+  hot.cpi_extra = timing.cpi_extra;
+  hot.lsu_extra = timing.lsu_extra;
+  hot.folded = timing.folded;
+  hot.landing_refill = timing.landing_refill;
+  hot.exit = timing.exit;
+  hot.fp = info.fp;
+  hot.fp_first = info.first_fp == 0;
+  hot.stores = info.stores;
+  hot.ends_in_it = info.ends_in_it;
+  hot.lowers_sp = info.lowers_sp;
+  const bool flash = in_flash(addr) && info.size > 0;
+  hot.first_line = flash ? FlashAccelerator::line_of(addr & (kFlashSize - 1)) : 0;
+  hot.lines = flash ? static_cast<uint16_t>(FlashAccelerator::lines_of(addr, info.size)) : 0;
+  literal_flash.clear();
+  for (uint32_t lit : timing.literal_loads)
+    if (in_flash(lit)) literal_flash.push_back(lit & (kFlashSize - 1));
+  hot.literal_count = static_cast<uint32_t>(literal_flash.size());
+  hot.literal_addrs = literal_flash.data();
 }
 
 // ---------------------------------------------------------------------------

@@ -35,13 +35,21 @@ class FlashAccelerator {
   // flash; `sequential` when the block was entered by falling through from the
   // previous one (no taken branch), so the prefetch buffer may hold its first line.
   uint32_t fetch(uint32_t addr, uint32_t size, bool sequential) {
-    if (cfg_.latency == 0 || size == 0) return 0;
+    if (size == 0) return 0;
+    return fetch_lines(line_of(addr), lines_of(addr, size), sequential);
+  }
+  // The same for the `lines` lines from `first` on (line_of, lines_of).
+  uint32_t fetch_lines(uint32_t first, uint32_t lines, bool sequential) {
+    if (cfg_.latency == 0) return 0;
     if (!sequential) prefetched_ = kNoLine;
-    const uint32_t first = line_of(addr);
-    const uint32_t lines = ((addr & (kLineBytes - 1)) + size + kLineBytes - 1) / kLineBytes;
     uint32_t stall = fetch_line(first);
     for (uint32_t i = 1; i < lines; ++i) stall += fetch_line((first + i) & kLineMask);
     return stall;
+  }
+  // The line of an address, and how many lines [addr, addr+size) spans.
+  static uint32_t line_of(uint32_t addr) { return (addr / kLineBytes) & kLineMask; }
+  static uint32_t lines_of(uint32_t addr, uint32_t size) {
+    return ((addr & (kLineBytes - 1)) + size + kLineBytes - 1) / kLineBytes;
   }
 
   // Stall cycles of a data read of flash at addr.
@@ -58,8 +66,6 @@ class FlashAccelerator {
   static constexpr uint32_t kLines = 512 * 1024 / kLineBytes;
   static constexpr uint32_t kLineMask = kLines - 1;
   static constexpr uint32_t kNoLine = 0xFFFFFFFFu;
-
-  static uint32_t line_of(uint32_t addr) { return (addr / kLineBytes) & kLineMask; }
 
   // Fully associative lines, the least recently used one replaced: a table from
   // line to slot makes a hit two loads and a move to the front of the recency

@@ -39,8 +39,7 @@ void IdleDetector::take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp) {
                     with_fp ? kCoreRegs + kFpRegs : kCoreRegs);
 }
 
-void IdleDetector::start_pass(uc_engine* uc, const thumb::BlockInfo& b, const BlockState& s,
-                              const Totals& now) {
+void IdleDetector::start_pass(uc_engine* uc, Kind b, const BlockState& s, const Totals& now) {
   cycle_stores_ = b.stores;
   cycle_fp_ = b.fp;
   head_volatile_ = volatile_reads_;
@@ -55,8 +54,7 @@ void IdleDetector::start_pass(uc_engine* uc, const thumb::BlockInfo& b, const Bl
   head_snapshot_valid_ = true;
 }
 
-IdleDetector::Pass IdleDetector::at_head(uc_engine* uc, const thumb::BlockInfo& b, BlockState& s,
-                                         const Totals& now) {
+IdleDetector::Pass IdleDetector::at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& now) {
   blocks_since_head_ = 0;
   ++head_visits_;
   // A loop that stored in a pass is not waiting: it is not watched again.
@@ -76,7 +74,7 @@ IdleDetector::Pass IdleDetector::at_head(uc_engine* uc, const thumb::BlockInfo& 
   return {};
 }
 
-void IdleDetector::new_head(uc_engine* uc, uint32_t addr, const thumb::BlockInfo& b, BlockState& s,
+void IdleDetector::new_head(uc_engine* uc, uint32_t addr, Kind b, BlockState& s,
                             const Totals& now) {
   head_ = addr;
   blocks_since_head_ = 0;

@@ -40,16 +40,22 @@ class IdleDetector {
     bool gave_up = false;    // a pass of its loop stored: the loop is never watched again
   };
 
+  // What the detector needs of a block's code.
+  struct Kind {
+    bool stores, fp;
+  };
   struct Pass {
     bool idle = false;           // the loop came round unchanged
     Totals period;               // what one pass counts
     bool reads_devices = false;  // the pass read device registers
   };
-  // Watches the block `b` at `addr`; `now()` gives the counts it was entered
-  // with, asked only at a loop head. Reads the registers through the
-  // emulator only at the head of a loop that may be waiting.
+  // Watches the block at `addr` (whether it may store, whether it uses the
+  // FPU); `now()` gives the counts it was entered with, asked only at a loop
+  // head. Reads the registers through the emulator only at the head of a
+  // loop that may be waiting.
   template <class Now>
-  Pass step(uc_engine* uc, uint32_t addr, const thumb::BlockInfo& b, BlockState& s, Now&& now) {
+  Pass step(uc_engine* uc, uint32_t addr, bool stores, bool fp, BlockState& s, Now&& now) {
+    const Kind b{stores, fp};
     const uint64_t last = s.last_seen;
     const bool seen_here = last != 0 && s.last_addr == addr;
     s.last_seen = ++blocks_;
@@ -82,10 +88,9 @@ class IdleDetector {
     }
   };
   static void take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp);
-  Pass at_head(uc_engine* uc, const thumb::BlockInfo& b, BlockState& s, const Totals& now);
-  void new_head(uc_engine* uc, uint32_t addr, const thumb::BlockInfo& b, BlockState& s,
-                const Totals& now);
-  void start_pass(uc_engine* uc, const thumb::BlockInfo& b, const BlockState& s, const Totals& now);
+  Pass at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& now);
+  void new_head(uc_engine* uc, uint32_t addr, Kind b, BlockState& s, const Totals& now);
+  void start_pass(uc_engine* uc, Kind b, const BlockState& s, const Totals& now);
 
   uint32_t head_ = 0;    // loop head candidate (0: none)
   uint64_t blocks_ = 0;  // blocks watched
