@@ -179,9 +179,10 @@ int main(int argc, char** argv) {
                   static_cast<double>(instructions) / bare / 1e6);
       uint64_t blocks = 0;
       const double hooked = run_bare(start, rounds, &blocks);
-      std::printf("bare + hook:  the same with a block hook that counts blocks: %.3f s "
-                  "(%.0f M blocks/s, %.2f x the bare engine)\n",
-                  hooked, static_cast<double>(blocks) / hooked / 1e6, bare / hooked);
+      std::printf(
+          "bare + hook:  the same with a block hook that counts blocks: %.3f s "
+          "(%.0f M blocks/s, %.2f x the bare engine)\n",
+          hooked, static_cast<double>(blocks) / hooked / 1e6, bare / hooked);
       std::printf("simulator:    %.0f M instructions/s\n",
                   static_cast<double>(instructions) / wall / 1e6);
       std::printf("vs engine:    %.2f x the bare engine's speed\n", bare / wall);

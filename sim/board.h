@@ -167,6 +167,8 @@ struct Simulator::Impl final : Soc {
   // Lets every device act on its events up to `now`, in time order.
   void service(uint64_t now);
   void on_block(uint32_t addr, uint32_t size);
+  // The emulator's block hook: on_block, in the same unit so that it inlines.
+  static void block_hook(uc_engine* uc, uint64_t addr, uint32_t size, void* user);
   // Whether a run may stop before the block at the present point.
   bool may_stop_before_block() const { return !core_.prev_ends_in_it; }
   // Counts only what ran of the current block, up to addr.

@@ -70,9 +70,6 @@ void bitband_periph_write(uc_engine*, uint64_t offset, unsigned, uint64_t value,
   s.end_access();
 }
 
-void hook_block(uc_engine*, uint64_t addr, uint32_t size, void* user) {
-  static_cast<Simulator::Impl*>(user)->on_block(static_cast<uint32_t>(addr), size);
-}
 void hook_code(uc_engine*, uint64_t addr, uint32_t, void* user) {
   static_cast<Simulator::Impl*>(user)->on_code(static_cast<uint32_t>(addr));
 }
@@ -118,7 +115,7 @@ void Simulator::Impl::map_window(Window& w) {
 
 void Simulator::Impl::add_hooks() {
   uc_hook h;
-  uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(hook_block), this, 1, 0);
+  uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(Impl::block_hook), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(hook_intr), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(hook_invalid), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_MEM_UNMAPPED | UC_HOOK_MEM_WRITE_PROT | UC_HOOK_MEM_FETCH_PROT,

@@ -54,7 +54,7 @@ void IdleDetector::start_pass(uc_engine* uc, Kind b, const BlockState& s, const 
   head_snapshot_valid_ = true;
 }
 
-IdleDetector::Pass IdleDetector::at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& now) {
+bool IdleDetector::at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& now) {
   blocks_since_head_ = 0;
   ++head_visits_;
   // A loop that stored in a pass is not waiting: it is not watched again.
@@ -66,12 +66,13 @@ IdleDetector::Pass IdleDetector::at_head(uc_engine* uc, Kind b, BlockState& s, c
     if (state == head_snapshot_) {
       // The same state as one pass ago: nothing but an event can change it.
       s.misses = 0;
-      return {true, now - head_counts_, mmio_reads_ != head_mmio_};
+      pass_ = {true, now - head_counts_, mmio_reads_ != head_mmio_};
+      return true;
     }
     ++s.misses;
   }
   start_pass(uc, b, s, now);
-  return {};
+  return false;
 }
 
 void IdleDetector::new_head(uc_engine* uc, uint32_t addr, Kind b, BlockState& s,

@@ -54,7 +54,7 @@ class IdleDetector {
   // head. Reads the registers through the emulator only at the head of a
   // loop that may be waiting.
   template <class Now>
-  Pass step(uc_engine* uc, uint32_t addr, bool stores, bool fp, BlockState& s, Now&& now) {
+  bool step(uc_engine* uc, uint32_t addr, bool stores, bool fp, BlockState& s, Now&& now) {
     const Kind b{stores, fp};
     const uint64_t last = s.last_seen;
     const bool seen_here = last != 0 && s.last_addr == addr;
@@ -63,11 +63,13 @@ class IdleDetector {
     if (addr == head_) return at_head(uc, b, s, now());
     cycle_stores_ |= b.stores;
     cycle_fp_ |= b.fp;
-    if (head_ && ++blocks_since_head_ <= 8) return {};
+    if (head_ && ++blocks_since_head_ <= 8) return false;
     // A short cycle ending here: this block seen within the last 8.
     if (seen_here && !s.gave_up && blocks_ - last <= 8) new_head(uc, addr, b, s, now());
-    return {};
+    return false;
   }
+  // The pass that made step() return true.
+  const Pass& idle_pass() const { return pass_; }
   // The loop was skipped ahead to `now`: the next pass starts there.
   void skipped_to(const Totals& now) {
     head_counts_ = now;
@@ -88,10 +90,11 @@ class IdleDetector {
     }
   };
   static void take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp);
-  Pass at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& now);
+  bool at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& now);
   void new_head(uc_engine* uc, uint32_t addr, Kind b, BlockState& s, const Totals& now);
   void start_pass(uc_engine* uc, Kind b, const BlockState& s, const Totals& now);
 
+  Pass pass_;            // the last pass found idle
   uint32_t head_ = 0;    // loop head candidate (0: none)
   uint64_t blocks_ = 0;  // blocks watched
   uint32_t blocks_since_head_ = 0;

@@ -134,10 +134,13 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     profiler_.step(uc_, addr, instructions_before, time_.block_start_cycles, exc_.ipsr != 0);
   // Skipping a waiting loop ahead would move a breakpoint inside it later.
   if (!code_mode_.on && debug_.breakpoints.empty() && time_.cycles < time_.deadline) {
-    const IdleDetector::Pass pass =
-        idle_.step(uc_, addr, h.stores, h.fp, e.idle, [this] { return totals(); });
-    if (pass.idle) skip_idle(addr, pass);
+    if (idle_.step(uc_, addr, h.stores, h.fp, e.idle, [this] { return totals(); }))
+      skip_idle(addr, idle_.idle_pass());
   }
+}
+
+void Simulator::Impl::block_hook(uc_engine*, uint64_t addr, uint32_t size, void* user) {
+  static_cast<Impl*>(user)->on_block(static_cast<uint32_t>(addr), size);
 }
 
 bool Simulator::Impl::block_prologue(uint32_t addr, uint32_t size, BlockEntry& e) {
