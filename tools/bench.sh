@@ -60,7 +60,8 @@ run_load "$FW/tests/target/bench_compute.elf" 5 "$BUILD/bench_compute.txt" --raw
 echo "== multitasking load: SysTick 1 kHz, PendSV switching 2 tasks and an idle loop polling a flag"
 run_load "$FW/tests/target/bench/bench_multitask.elf" 5 "$BUILD/bench_multitask.txt"
 echo "== the firmware: an inference and a console line every 100 ms, waiting loops skipped ahead"
-run_load "$FW/firmware.elf" 5 "$BUILD/bench_fw.txt"
+# (30 s: the first 100 ms, translating the code, would weigh on a shorter run)
+run_load "$FW/firmware.elf" 30 "$BUILD/bench_fw.txt"
 echo "== the firmware under a debugger: a breakpoint set (Error_Handler, never reached)"
 run_load "$FW/firmware.elf" 5 "$BUILD/bench_debug.txt" Error_Handler
 speed_idle=$(speed_in "$BUILD/bench_idle.txt")

@@ -2,8 +2,8 @@
 // wakes the tasks; PendSV switches between them (r4-r11 and, for a task with
 // a floating-point frame, s16-s31 saved on its own process stack).
 //   control  every tick: an integer filter step (highest priority)
-//   filter   every 2 ms: a 32-tap float FIR over 256 samples, pre-empted by
-//            control at each tick it spans
+//   filter   every 4 ms: a 32-tap float FIR over 512 samples (about 1.8 ms),
+//            pre-empted by control at each tick it spans
 //   idle     polls a flag that SysTick sets when a task wakes, then yields
 // Before the kernel starts, main computes the FIR once undisturbed; each later
 // pass compares with it (fir_mismatches counts a context lost to a switch).
@@ -20,14 +20,15 @@
 #define EXC_RETURN_THREAD_PSP 0xFFFFFFFDu
 #define CONTROL_SPSEL (1u << 1)
 
-enum { kIdle, kControl, kFilter, kTasks };  // by rising priority of the two workers
-#define FILTER_PERIOD_MS 2u
+enum { kIdle, kFilter, kControl, kTasks };  // by rising priority
+#define FILTER_PERIOD_MS 4u
 #define TAPS 32
-#define SAMPLES 256
+#define SAMPLES 512
 
 volatile uint32_t ms_ticks;
 volatile uint32_t task_ready_flag;  // a task woke while idle ran
 volatile uint32_t control_runs, filter_runs, fir_mismatches, context_switches;
+volatile uint32_t filter_preemptions;  // switches away from filter while it was ready
 volatile uint32_t control_state;
 volatile float fir_last;
 
@@ -67,6 +68,7 @@ static uint32_t pick(void) {
 // incoming one's.
 uint32_t* switch_context(uint32_t* sp) {
   tasks[current].sp = sp;
+  if (current == kFilter && tasks[kFilter].ready) filter_preemptions++;
   current = pick();
   context_switches++;
   return tasks[current].sp;
@@ -91,7 +93,7 @@ __attribute__((naked)) void PendSV_Handler(void) {
 void SysTick_Handler(void) {
   const uint32_t now = ++ms_ticks;
   int woke = 0;
-  for (uint32_t t = kControl; t < kTasks; ++t) {
+  for (uint32_t t = kIdle + 1; t < kTasks; ++t) {
     if (!tasks[t].ready && now >= tasks[t].wake) {
       tasks[t].ready = 1;
       woke = 1;
