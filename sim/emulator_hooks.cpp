@@ -258,7 +258,6 @@ Simulator::Impl::BlockEntry& Simulator::Impl::block_entry(uint32_t addr, uint32_
   e->info = thumb::analyse(code.data(), size);
   e->timing = timing::analyse(code.data(), size, addr);
   e->idle.misses = 0;
-  e->idle.gave_up = false;
   e->probed = false;
   e->summarise(addr);
   return *e;

@@ -39,14 +39,15 @@ void IdleDetector::take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp) {
                     with_fp ? kCoreRegs + kFpRegs : kCoreRegs);
 }
 
-void IdleDetector::start_pass(uc_engine* uc, Kind b, const BlockState& s, const Totals& now) {
+void IdleDetector::start_pass(uc_engine* uc, Kind b, const BlockState& s, const Totals& now,
+                              bool after_store) {
   cycle_stores_ = b.stores;
   cycle_fp_ = b.fp;
   head_volatile_ = volatile_reads_;
   head_mmio_ = mmio_reads_;
   head_counts_ = now;
   head_snapshot_valid_ = false;
-  if (b.stores || s.gave_up) return;
+  if (b.stores || after_store) return;
   // A loop seen changing pass after pass is compared ever more rarely.
   const uint32_t m = std::min<uint32_t>(s.misses, 14);
   if (m > 2 && (head_visits_ & ((1u << (m - 2)) - 1)) != 0) return;
@@ -57,8 +58,6 @@ void IdleDetector::start_pass(uc_engine* uc, Kind b, const BlockState& s, const 
 bool IdleDetector::at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& now) {
   blocks_since_head_ = 0;
   ++head_visits_;
-  // A loop that stored in a pass is not waiting: it is not watched again.
-  if (cycle_stores_) s.gave_up = true;
   const bool clean = !cycle_stores_ && volatile_reads_ == head_volatile_;
   if (clean && head_snapshot_valid_) {
     Snapshot state;
@@ -71,7 +70,7 @@ bool IdleDetector::at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& n
     }
     ++s.misses;
   }
-  start_pass(uc, b, s, now);
+  start_pass(uc, b, s, now, cycle_stores_);
   return false;
 }
 
@@ -80,7 +79,9 @@ void IdleDetector::new_head(uc_engine* uc, uint32_t addr, Kind b, BlockState& s,
   head_ = addr;
   blocks_since_head_ = 0;
   head_visits_ = 0;
-  start_pass(uc, b, s, now);
+  // The blocks since the last pass began hold this loop's body: a store
+  // among them makes this pass likely to store too.
+  start_pass(uc, b, s, now, cycle_stores_);
 }
 
 // ---------------------------------------------------------------------------

@@ -37,7 +37,6 @@ class IdleDetector {
     uint64_t last_seen = 0;  // the detector's block count at its last visit (0: never)
     uint32_t last_addr = 0;  // the address it was seen at (flash has two)
     uint32_t misses = 0;     // passes of its loop seen changing (backs off the watch)
-    bool gave_up = false;    // a pass of its loop stored: the loop is never watched again
   };
 
   // What the detector needs of a block's code.
@@ -65,7 +64,7 @@ class IdleDetector {
     cycle_fp_ |= b.fp;
     if (head_ && ++blocks_since_head_ <= 8) return false;
     // A short cycle ending here: this block seen within the last 8.
-    if (seen_here && !s.gave_up && blocks_ - last <= 8) new_head(uc, addr, b, s, now());
+    if (seen_here && blocks_ - last <= 8) new_head(uc, addr, b, s, now());
     return false;
   }
   // The pass that made step() return true.
@@ -92,7 +91,9 @@ class IdleDetector {
   static void take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp);
   bool at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& now);
   void new_head(uc_engine* uc, uint32_t addr, Kind b, BlockState& s, const Totals& now);
-  void start_pass(uc_engine* uc, Kind b, const BlockState& s, const Totals& now);
+  // `after_store`: the pass before stored, so this one likely does too and
+  // its registers are not saved (a clean pass saves them for the next).
+  void start_pass(uc_engine* uc, Kind b, const BlockState& s, const Totals& now, bool after_store);
 
   Pass pass_;            // the last pass found idle
   uint32_t head_ = 0;    // loop head candidate (0: none)
