@@ -39,49 +39,10 @@ void IdleDetector::take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp) {
                     with_fp ? kCoreRegs + kFpRegs : kCoreRegs);
 }
 
-void IdleDetector::start_pass(uc_engine* uc, Kind b, const BlockState& s, const Totals& now,
-                              bool after_store) {
-  cycle_stores_ = b.stores;
-  cycle_fp_ = b.fp;
-  head_volatile_ = volatile_reads_;
-  head_mmio_ = mmio_reads_;
-  head_counts_ = now;
-  head_snapshot_valid_ = false;
-  if (b.stores || after_store) return;
-  // A loop seen changing pass after pass is compared ever more rarely.
-  const uint32_t m = std::min<uint32_t>(s.misses, 14);
-  if (m > 2 && (head_visits_ & ((1u << (m - 2)) - 1)) != 0) return;
-  take_snapshot(uc, head_snapshot_, cycle_fp_);
-  head_snapshot_valid_ = true;
-}
-
-bool IdleDetector::at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& now) {
-  blocks_since_head_ = 0;
-  ++head_visits_;
-  const bool clean = !cycle_stores_ && volatile_reads_ == head_volatile_;
-  if (clean && head_snapshot_valid_) {
-    Snapshot state;
-    take_snapshot(uc, state, cycle_fp_ || b.fp);
-    if (state == head_snapshot_) {
-      // The same state as one pass ago: nothing but an event can change it.
-      s.misses = 0;
-      pass_ = {true, now - head_counts_, mmio_reads_ != head_mmio_};
-      return true;
-    }
-    ++s.misses;
-  }
-  start_pass(uc, b, s, now, cycle_stores_);
-  return false;
-}
-
-void IdleDetector::new_head(uc_engine* uc, uint32_t addr, Kind b, BlockState& s,
-                            const Totals& now) {
-  head_ = addr;
-  blocks_since_head_ = 0;
-  head_visits_ = 0;
-  // The blocks since the last pass began hold this loop's body: a store
-  // among them makes this pass likely to store too.
-  start_pass(uc, b, s, now, cycle_stores_);
+bool IdleDetector::same_state(uc_engine* uc, Kind b) {
+  Snapshot state;
+  take_snapshot(uc, state, cycle_fp_ || b.fp);
+  return state == head_snapshot_;
 }
 
 // ---------------------------------------------------------------------------

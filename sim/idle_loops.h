@@ -59,12 +59,34 @@ class IdleDetector {
     const bool seen_here = last != 0 && s.last_addr == addr;
     s.last_seen = ++blocks_;
     s.last_addr = addr;
-    if (addr == head_) return at_head(uc, b, s, now());
+    if (addr == head_) {
+      // A pass is complete.
+      blocks_since_head_ = 0;
+      ++head_visits_;
+      if (head_snapshot_valid_ && !cycle_stores_ && volatile_reads_ == head_volatile_) {
+        if (same_state(uc, b)) {
+          // The same state as one pass ago: nothing but an event can change it.
+          s.misses = 0;
+          pass_ = {true, now() - head_counts_, mmio_reads_ != head_mmio_};
+          return true;
+        }
+        ++s.misses;
+      }
+      start_pass(uc, b, s, cycle_stores_, now);
+      return false;
+    }
     cycle_stores_ |= b.stores;
     cycle_fp_ |= b.fp;
     if (head_ && ++blocks_since_head_ <= 8) return false;
     // A short cycle ending here: this block seen within the last 8.
-    if (seen_here && blocks_ - last <= 8) new_head(uc, addr, b, s, now());
+    if (seen_here && blocks_ - last <= 8) {
+      head_ = addr;
+      blocks_since_head_ = 0;
+      head_visits_ = 0;
+      // The blocks since the last pass began hold this loop's body: a store
+      // among them makes this pass likely to store too.
+      start_pass(uc, b, s, cycle_stores_, now);
+    }
     return false;
   }
   // The pass that made step() return true.
@@ -89,11 +111,26 @@ class IdleDetector {
     }
   };
   static void take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp);
-  bool at_head(uc_engine* uc, Kind b, BlockState& s, const Totals& now);
-  void new_head(uc_engine* uc, uint32_t addr, Kind b, BlockState& s, const Totals& now);
-  // `after_store`: the pass before stored, so this one likely does too and
-  // its registers are not saved (a clean pass saves them for the next).
-  void start_pass(uc_engine* uc, Kind b, const BlockState& s, const Totals& now, bool after_store);
+  // Whether the registers equal the head snapshot's.
+  bool same_state(uc_engine* uc, Kind b);
+  // A pass begins at the head block `b`. Only a pass that may be compared
+  // at its end saves the registers and counts: not after a pass that stored
+  // (`after_store`: this one likely does too), nor when the head's loop has
+  // been seen changing (its `misses` space the comparisons out).
+  template <class Now>
+  void start_pass(uc_engine* uc, Kind b, const BlockState& s, bool after_store, Now&& now) {
+    cycle_stores_ = b.stores;
+    cycle_fp_ = b.fp;
+    head_snapshot_valid_ = false;
+    if (b.stores || after_store) return;
+    const uint32_t m = s.misses < 14 ? s.misses : 14;
+    if (m > 2 && (head_visits_ & ((1u << (m - 2)) - 1)) != 0) return;
+    head_volatile_ = volatile_reads_;
+    head_mmio_ = mmio_reads_;
+    head_counts_ = now();
+    take_snapshot(uc, head_snapshot_, cycle_fp_);
+    head_snapshot_valid_ = true;
+  }
 
   Pass pass_;            // the last pass found idle
   uint32_t head_ = 0;    // loop head candidate (0: none)
