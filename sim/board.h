@@ -305,6 +305,33 @@ struct Simulator::Impl final : Soc {
     // Fills `hot` from info and timing, for the block at addr.
     void summarise(uint32_t addr);
   };
+  // Block facts by halfword offset in flash, a page of entries allocated
+  // when a block in it is first seen (most of the flash holds no code).
+  class FlashBlocks {
+   public:
+    static constexpr uint32_t kPageEntries = 512;
+    explicit FlashBlocks(uint32_t entries) : pages_((entries + kPageEntries - 1) / kPageEntries) {}
+    // The entry, or null when its page holds none seen yet.
+    BlockEntry* find(uint32_t index) const {
+      const std::unique_ptr<BlockEntry[]>& p = pages_[index / kPageEntries];
+      return p ? &p[index % kPageEntries] : nullptr;
+    }
+    BlockEntry& operator[](uint32_t index) {
+      std::unique_ptr<BlockEntry[]>& p = pages_[index / kPageEntries];
+      if (!p) p = std::make_unique<BlockEntry[]>(kPageEntries);
+      return p[index % kPageEntries];
+    }
+    // f(entry) for every allocated entry.
+    template <class F>
+    void for_each(F&& f) {
+      for (auto& p : pages_)
+        if (p)
+          for (uint32_t i = 0; i < kPageEntries; ++i) f(p[i]);
+    }
+
+   private:
+    std::vector<std::unique_ptr<BlockEntry[]>> pages_;
+  };
   BlockEntry& block_entry(uint32_t addr, uint32_t size);
   // What a block needs only now and then before it runs (scheduler.cpp):
   // breakpoints, its probes, the FPU's state. False when the run stops
@@ -313,8 +340,8 @@ struct Simulator::Impl final : Soc {
   // The cached facts of a block in flash seen before with this size, else null.
   BlockEntry* cached_flash_block(uint32_t addr, uint32_t size) {
     if (addr >= kFlashSize && addr - kFlashBase >= kFlashSize) return nullptr;
-    BlockEntry& e = flash_blocks_[(addr & (kFlashSize - 1)) / 2];
-    return e.hot.size == size ? &e : nullptr;
+    BlockEntry* e = flash_blocks_.find((addr & (kFlashSize - 1)) / 2);
+    return e && e->hot.size == size ? e : nullptr;
   }
   // Probes: code hooks on single instructions whose execution needs the
   // board (a divide's operands, an FP instruction while CPACR denies the
@@ -407,7 +434,7 @@ struct Simulator::Impl final : Soc {
   ElfImage elf_;
   uc_engine* uc_ = nullptr;
   std::vector<uint8_t> flash_, sram_, system_memory_, option_bytes_;
-  std::vector<BlockEntry> flash_blocks_;  // by halfword offset in flash
+  FlashBlocks flash_blocks_;  // by halfword offset in flash
   // Block facts, cached per start address.
   std::unordered_map<uint32_t, BlockEntry> other_blocks_;
 

@@ -434,7 +434,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
   debug_.skip_start_breakpoint = debug_.breakpoints.count(debug_.run_start_pc) > 0;
   if (debug_.flash_changed) {
     debug_.flash_changed = false;
-    for (BlockEntry& e : flash_blocks_) e.info.size = e.hot.size = 0;
+    flash_blocks_.for_each([](BlockEntry& e) { e.info.size = e.hot.size = 0; });
     drop_all_translations();
   }
   struct StepEnd {
@@ -465,7 +465,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
       // CPACR changed: blocks seen while the FPU was on need NOCP probes now.
       fpu_accessible_ = !fpu_accessible_;
       if (!fpu_accessible_) {
-        for (BlockEntry& e : flash_blocks_) e.probed = false;
+        flash_blocks_.for_each([](BlockEntry& e) { e.probed = false; });
         for (auto& [a, e] : other_blocks_) e.probed = false;
       }
     }
