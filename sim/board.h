@@ -188,6 +188,8 @@ struct Simulator::Impl final : Soc {
   // Lets every device act on its events up to `now`, in time order.
   void service(uint64_t now);
   void on_block(uint32_t addr, uint32_t size);
+  // The emulator's block hook: on_block, in the same unit so that it inlines.
+  static void block_hook(uc_engine* uc, uint64_t addr, uint32_t size, void* user);
   // Whether a run may stop before the block at the present point.
   bool may_stop_before_block() const { return !core_.prev_ends_in_it; }
   // Counts only what ran of the current block, up to addr.
@@ -345,14 +347,72 @@ struct Simulator::Impl final : Soc {
   void drop_all_translations();
   // Static facts about a translated block, its cycle model, and what idle
   // detection learnt.
-  struct BlockEntry {
+  struct alignas(64) BlockEntry {
+    // What each run of the block needs, in one cache line: its cost from
+    // the cycle model and the flash lines it reads (summarise()).
+    struct Hot {
+      uint32_t size = 0;  // bytes (0: not analysed)
+      uint32_t cycles = 0, instructions = 0, cpi_extra = 0, lsu_extra = 0, folded = 0;
+      uint32_t first_line = 0;     // the flash line of its first byte
+      uint16_t lines = 0;          // flash lines it spans (0: not in flash)
+      uint8_t landing_refill = 1;  // timing::BlockTiming::landing_refill
+      timing::Exit exit = timing::Exit::kNone;
+      bool fp = false, fp_first = false;  // uses the FPU; its first instruction does
+      bool stores = false, ends_in_it = false, lowers_sp = false;
+      // Accesses checked for alignment as the block starts: always, or with
+      // CCR.UNALIGN_TRP set (timing::BlockTiming::*_checked_at_start).
+      bool check_always = false, check_single = false;
+      uint32_t literal_count = 0;             // literal loads from flash
+      const uint32_t* literal_addrs = nullptr;  // their addresses (in literal_flash)
+    };
+    Hot hot;
+    IdleDetector::BlockState idle;  // what waiting-loop detection learnt of it
+    bool probed = false;            // its probes are in place
     thumb::BlockInfo info;
     timing::BlockTiming timing;
-    uint32_t idle_misses = 0;  // passes seen changing (backs off the watch)
-    bool probed = false;       // its probes are in place
-    std::vector<uint8_t> code;  // code in SRAM: the bytes the facts are of
+    std::vector<uint32_t> literal_flash;  // timing.literal_loads that read flash
+    std::vector<uint8_t> code;            // code in SRAM: the bytes the facts are of
+    // Fills `hot` from info and timing, for the block at addr.
+    void summarise(uint32_t addr);
+  };
+  // Block facts by halfword offset in flash, a page of entries allocated
+  // when a block in it is first seen (most of the flash holds no code).
+  class FlashBlocks {
+   public:
+    static constexpr uint32_t kPageEntries = 512;
+    explicit FlashBlocks(uint32_t entries) : pages_((entries + kPageEntries - 1) / kPageEntries) {}
+    // The entry, or null when its page holds none seen yet.
+    BlockEntry* find(uint32_t index) const {
+      const std::unique_ptr<BlockEntry[]>& p = pages_[index / kPageEntries];
+      return p ? &p[index % kPageEntries] : nullptr;
+    }
+    BlockEntry& operator[](uint32_t index) {
+      std::unique_ptr<BlockEntry[]>& p = pages_[index / kPageEntries];
+      if (!p) p = std::make_unique<BlockEntry[]>(kPageEntries);
+      return p[index % kPageEntries];
+    }
+    // f(entry) for every allocated entry.
+    template <class F>
+    void for_each(F&& f) {
+      for (auto& p : pages_)
+        if (p)
+          for (uint32_t i = 0; i < kPageEntries; ++i) f(p[i]);
+    }
+
+   private:
+    std::vector<std::unique_ptr<BlockEntry[]>> pages_;
   };
   BlockEntry& block_entry(uint32_t addr, uint32_t size);
+  // What a block needs only now and then before it runs (scheduler.cpp):
+  // breakpoints, its probes, the FPU's state. False when the run stops
+  // before it.
+  bool block_prologue(uint32_t addr, uint32_t size, BlockEntry& e);
+  // The cached facts of a block in flash seen before with this size, else null.
+  BlockEntry* cached_flash_block(uint32_t addr, uint32_t size) {
+    if (addr >= kFlashSize && addr - kFlashBase >= kFlashSize) return nullptr;
+    BlockEntry* e = flash_blocks_.find((addr & (kFlashSize - 1)) / 2);
+    return e && e->hot.size == size ? e : nullptr;
+  }
   // Probes: code hooks on single instructions whose execution needs the
   // board (a divide's operands, an FP instruction while CPACR denies the
   // FPU, the register an MRS of CONTROL wrote). Adds the block's probes;
@@ -428,7 +488,8 @@ struct Simulator::Impl final : Soc {
   }
 
   // ---- waiting loops (idle_loops.cpp) ----
-  void idle_step(uint32_t addr, BlockEntry& e);
+  // The loop at addr came round unchanged: skip it ahead to the deadline.
+  void skip_idle(uint32_t addr, const IdleDetector::Pass& pass);
   IdleDetector::Totals totals() const {
     return {time_.cycles, time_.instructions, counters_.cpi, counters_.lsu, counters_.fold};
   }
@@ -501,7 +562,7 @@ struct Simulator::Impl final : Soc {
   DebugInfo dwarf_;
   uc_engine* uc_ = nullptr;
   std::vector<uint8_t> flash_, sram_, system_memory_, option_bytes_;
-  std::vector<BlockEntry> flash_blocks_;  // by halfword offset in flash
+  FlashBlocks flash_blocks_;  // by halfword offset in flash
   // Block facts, cached per start address.
   std::unordered_map<uint32_t, BlockEntry> other_blocks_;
 

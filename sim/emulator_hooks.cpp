@@ -70,9 +70,6 @@ void bitband_periph_write(uc_engine*, uint64_t offset, unsigned, uint64_t value,
   s.end_access();
 }
 
-void hook_block(uc_engine*, uint64_t addr, uint32_t size, void* user) {
-  static_cast<Simulator::Impl*>(user)->on_block(static_cast<uint32_t>(addr), size);
-}
 void hook_code(uc_engine*, uint64_t addr, uint32_t, void* user) {
   static_cast<Simulator::Impl*>(user)->on_code(static_cast<uint32_t>(addr));
 }
@@ -119,7 +116,7 @@ void Simulator::Impl::map_window(Window& w) {
 
 void Simulator::Impl::add_hooks() {
   uc_hook h;
-  uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(hook_block), this, 1, 0);
+  uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(Impl::block_hook), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(hook_intr), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(hook_invalid), this, 1, 0);
   uc_hook_add(uc_, &h, UC_HOOK_MEM_UNMAPPED | UC_HOOK_MEM_WRITE_PROT | UC_HOOK_MEM_FETCH_PROT,
@@ -299,9 +296,37 @@ Simulator::Impl::BlockEntry& Simulator::Impl::block_entry(uint32_t addr, uint32_
   if (in_sram) e->code = code;
   e->info = thumb::analyse(code.data(), size);
   e->timing = timing::analyse(code.data(), size, addr);
-  e->idle_misses = 0;
+  e->idle.misses = 0;
   e->probed = false;
+  e->summarise(addr);
   return *e;
+}
+
+void Simulator::Impl::BlockEntry::summarise(uint32_t addr) {
+  auto in_flash = [](uint32_t a) { return a - kFlashBase < kFlashSize || a < kFlashSize; };
+  hot.size = info.size;
+  hot.cycles = timing.cycles;
+  hot.instructions = timing.instructions;
+  hot.cpi_extra = timing.cpi_extra;
+  hot.lsu_extra = timing.lsu_extra;
+  hot.folded = timing.folded;
+  hot.landing_refill = timing.landing_refill;
+  hot.exit = timing.exit;
+  hot.fp = info.fp;
+  hot.fp_first = info.first_fp == 0;
+  hot.stores = info.stores;
+  hot.ends_in_it = info.ends_in_it;
+  hot.lowers_sp = info.lowers_sp;
+  hot.check_always = timing.always_checked_at_start;
+  hot.check_single = timing.single_checked_at_start;
+  const bool flash = in_flash(addr) && info.size > 0;
+  hot.first_line = flash ? FlashAccelerator::line_of(addr & (kFlashSize - 1)) : 0;
+  hot.lines = flash ? static_cast<uint16_t>(FlashAccelerator::lines_of(addr, info.size)) : 0;
+  literal_flash.clear();
+  for (uint32_t lit : timing.literal_loads)
+    if (in_flash(lit)) literal_flash.push_back(lit & (kFlashSize - 1));
+  hot.literal_count = static_cast<uint32_t>(literal_flash.size());
+  hot.literal_addrs = literal_flash.data();
 }
 
 // ---------------------------------------------------------------------------
@@ -558,7 +583,7 @@ void Simulator::Impl::follow_unalign_trap() {
   unalign_trp_ = on;
   if (on) {
     // Blocks get probes on their single accesses as they next run.
-    for (BlockEntry& e : flash_blocks_) e.probed = false;
+    flash_blocks_.for_each([](BlockEntry& e) { e.probed = false; });
     for (auto& [a, e] : other_blocks_) e.probed = false;
     return;
   }

@@ -5,21 +5,24 @@ namespace f411 {
 FlashAccelerator::LineCache::LineCache(uint32_t ways) : ways_(ways) { slot_.fill(kEmpty); }
 
 void FlashAccelerator::LineCache::fill(uint32_t line) {
-  // Victim: an empty slot (stamp 0) or else the least recently used one.
-  uint32_t victim = 0;
-  for (uint32_t s = 1; s < ways_ && stamp_[victim] != 0; ++s)
-    if (stamp_[s] < stamp_[victim]) victim = s;
-  if (stamp_[victim] != 0) slot_[line_[victim]] = kEmpty;
+  // Victim: an empty slot or else the least recently used one.
+  uint8_t victim;
+  if (used_ < ways_) {
+    victim = static_cast<uint8_t>(used_++);
+  } else {
+    victim = last_;
+    slot_[line_[victim]] = kEmpty;
+    unlink(victim);
+  }
   line_[victim] = line;
-  stamp_[victim] = ++clock_;
-  slot_[line] = static_cast<uint8_t>(victim);
+  slot_[line] = victim;
+  push_front(victim);
 }
 
 void FlashAccelerator::LineCache::clear() {
-  for (uint32_t s = 0; s < ways_; ++s) {
-    if (stamp_[s] != 0) slot_[line_[s]] = kEmpty;
-    stamp_[s] = 0;
-  }
+  for (uint8_t s = first_; s != kEmpty; s = next_[s]) slot_[line_[s]] = kEmpty;
+  first_ = last_ = kEmpty;
+  used_ = 0;
 }
 
 FlashAccelerator::FlashAccelerator() = default;

@@ -35,13 +35,21 @@ class FlashAccelerator {
   // flash; `sequential` when the block was entered by falling through from the
   // previous one (no taken branch), so the prefetch buffer may hold its first line.
   uint32_t fetch(uint32_t addr, uint32_t size, bool sequential) {
-    if (cfg_.latency == 0 || size == 0) return 0;
+    if (size == 0) return 0;
+    return fetch_lines(line_of(addr), lines_of(addr, size), sequential);
+  }
+  // The same for the `lines` lines from `first` on (line_of, lines_of).
+  uint32_t fetch_lines(uint32_t first, uint32_t lines, bool sequential) {
+    if (cfg_.latency == 0) return 0;
     if (!sequential) prefetched_ = kNoLine;
-    const uint32_t first = line_of(addr);
-    const uint32_t lines = ((addr & (kLineBytes - 1)) + size + kLineBytes - 1) / kLineBytes;
     uint32_t stall = fetch_line(first);
     for (uint32_t i = 1; i < lines; ++i) stall += fetch_line((first + i) & kLineMask);
     return stall;
+  }
+  // The line of an address, and how many lines [addr, addr+size) spans.
+  static uint32_t line_of(uint32_t addr) { return (addr / kLineBytes) & kLineMask; }
+  static uint32_t lines_of(uint32_t addr, uint32_t size) {
+    return ((addr & (kLineBytes - 1)) + size + kLineBytes - 1) / kLineBytes;
   }
 
   // Stall cycles of a data read of flash at addr.
@@ -59,10 +67,9 @@ class FlashAccelerator {
   static constexpr uint32_t kLineMask = kLines - 1;
   static constexpr uint32_t kNoLine = 0xFFFFFFFFu;
 
-  static uint32_t line_of(uint32_t addr) { return (addr / kLineBytes) & kLineMask; }
-
   // Fully associative lines, the least recently used one replaced: a table from
-  // line to slot makes a hit two loads and a store; only a miss scans the slots.
+  // line to slot makes a hit two loads and a move to the front of the recency
+  // list; a miss takes an empty slot or the list's last.
   class LineCache {
    public:
     explicit LineCache(uint32_t ways);
@@ -70,7 +77,7 @@ class FlashAccelerator {
     bool access(uint32_t line) {
       const uint8_t s = slot_[line];
       if (s != kEmpty) {
-        stamp_[s] = ++clock_;
+        to_front(s);
         return true;
       }
       fill(line);
@@ -82,10 +89,36 @@ class FlashAccelerator {
     static constexpr uint8_t kEmpty = 0xFF;
     static constexpr uint32_t kMaxWays = 64;
     void fill(uint32_t line);
+    void unlink(uint8_t s) {
+      if (prev_[s] != kEmpty)
+        next_[prev_[s]] = next_[s];
+      else
+        first_ = next_[s];
+      if (next_[s] != kEmpty)
+        prev_[next_[s]] = prev_[s];
+      else
+        last_ = prev_[s];
+    }
+    void push_front(uint8_t s) {
+      prev_[s] = kEmpty;
+      next_[s] = first_;
+      if (first_ != kEmpty)
+        prev_[first_] = s;
+      else
+        last_ = s;
+      first_ = s;
+    }
+    void to_front(uint8_t s) {
+      if (s == first_) return;
+      unlink(s);
+      push_front(s);
+    }
     std::array<uint8_t, kLines> slot_;
     std::array<uint32_t, kMaxWays> line_{};
-    std::array<uint64_t, kMaxWays> stamp_{};  // 0: slot empty
-    uint64_t clock_ = 0;
+    // Slots in use from the most recent (first_) to the least (last_).
+    std::array<uint8_t, kMaxWays> prev_{}, next_{};
+    uint8_t first_ = kEmpty, last_ = kEmpty;
+    uint32_t used_ = 0;
     uint32_t ways_;
   };
 

@@ -32,16 +32,65 @@ class IdleDetector {
   // was being watched is gone.
   void forget() { head_ = 0; }
 
+  // What the detector keeps per block (in the board's cache of block facts).
+  struct BlockState {
+    uint64_t last_seen = 0;  // the detector's block count at its last visit (0: never)
+    uint32_t last_addr = 0;  // the address it was seen at (flash has two)
+    uint32_t misses = 0;     // passes of its loop seen changing (backs off the watch)
+  };
+
+  // What the detector needs of a block's code.
+  struct Kind {
+    bool stores, fp;
+  };
   struct Pass {
     bool idle = false;           // the loop came round unchanged
     Totals period;               // what one pass counts
     bool reads_devices = false;  // the pass read device registers
   };
-  // Watches the block `b` at `addr`, entered with the counts `now`;
-  // `misses` is the block's count of passes seen changing (backs off the
-  // watch). Reads the registers through the emulator.
-  Pass step(uc_engine* uc, uint32_t addr, const thumb::BlockInfo& b, uint32_t& misses,
-            const Totals& now);
+  // Watches the block at `addr` (whether it may store, whether it uses the
+  // FPU); `now()` gives the counts it was entered with, asked only at a loop
+  // head. Reads the registers through the emulator only at the head of a
+  // loop that may be waiting.
+  template <class Now>
+  bool step(uc_engine* uc, uint32_t addr, bool stores, bool fp, BlockState& s, Now&& now) {
+    const Kind b{stores, fp};
+    const uint64_t last = s.last_seen;
+    const bool seen_here = last != 0 && s.last_addr == addr;
+    s.last_seen = ++blocks_;
+    s.last_addr = addr;
+    if (addr == head_) {
+      // A pass is complete.
+      blocks_since_head_ = 0;
+      ++head_visits_;
+      if (head_snapshot_valid_ && !cycle_stores_ && volatile_reads_ == head_volatile_) {
+        if (same_state(uc, b)) {
+          // The same state as one pass ago: nothing but an event can change it.
+          s.misses = 0;
+          pass_ = {true, now() - head_counts_, mmio_reads_ != head_mmio_};
+          return true;
+        }
+        ++s.misses;
+      }
+      start_pass(uc, b, s, cycle_stores_, now);
+      return false;
+    }
+    cycle_stores_ |= b.stores;
+    cycle_fp_ |= b.fp;
+    if (head_ && ++blocks_since_head_ <= 8) return false;
+    // A short cycle ending here: this block seen within the last 8.
+    if (seen_here && blocks_ - last <= 8) {
+      head_ = addr;
+      blocks_since_head_ = 0;
+      head_visits_ = 0;
+      // The blocks since the last pass began hold this loop's body: a store
+      // among them makes this pass likely to store too.
+      start_pass(uc, b, s, cycle_stores_, now);
+    }
+    return false;
+  }
+  // The pass that made step() return true.
+  const Pass& idle_pass() const { return pass_; }
   // The loop was skipped ahead to `now`: the next pass starts there.
   void skipped_to(const Totals& now) {
     head_counts_ = now;
@@ -49,20 +98,43 @@ class IdleDetector {
   }
 
  private:
+  static constexpr int kCoreRegs = 17, kFpRegs = 33;  // r0-r12 sp lr apsr primask; s0-s31 fpscr
   struct Snapshot {
-    std::array<uint32_t, 17> core{};
-    std::array<uint32_t, 33> fp{};
+    std::array<uint32_t, kCoreRegs + kFpRegs> regs{};
     bool has_fp = false;
     bool operator==(const Snapshot& o) const {
-      return core == o.core && has_fp == o.has_fp && (!has_fp || fp == o.fp);
+      if (has_fp != o.has_fp) return false;
+      const int n = has_fp ? kCoreRegs + kFpRegs : kCoreRegs;
+      for (int i = 0; i < n; ++i)
+        if (regs[i] != o.regs[i]) return false;
+      return true;
     }
   };
   static void take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp);
-  void start_pass(uc_engine* uc, const thumb::BlockInfo& b, uint32_t misses, const Totals& now);
+  // Whether the registers equal the head snapshot's.
+  bool same_state(uc_engine* uc, Kind b);
+  // A pass begins at the head block `b`. Only a pass that may be compared
+  // at its end saves the registers and counts: not after a pass that stored
+  // (`after_store`: this one likely does too), nor when the head's loop has
+  // been seen changing (its `misses` space the comparisons out).
+  template <class Now>
+  void start_pass(uc_engine* uc, Kind b, const BlockState& s, bool after_store, Now&& now) {
+    cycle_stores_ = b.stores;
+    cycle_fp_ = b.fp;
+    head_snapshot_valid_ = false;
+    if (b.stores || after_store) return;
+    const uint32_t m = s.misses < 14 ? s.misses : 14;
+    if (m > 2 && (head_visits_ & ((1u << (m - 2)) - 1)) != 0) return;
+    head_volatile_ = volatile_reads_;
+    head_mmio_ = mmio_reads_;
+    head_counts_ = now();
+    take_snapshot(uc, head_snapshot_, cycle_fp_);
+    head_snapshot_valid_ = true;
+  }
 
-  uint32_t head_ = 0;  // loop head candidate (0: none)
-  std::array<uint32_t, 16> ring_{};
-  uint32_t ring_pos_ = 0;
+  Pass pass_;            // the last pass found idle
+  uint32_t head_ = 0;    // loop head candidate (0: none)
+  uint64_t blocks_ = 0;  // blocks watched
   uint32_t blocks_since_head_ = 0;
   bool head_snapshot_valid_ = false;
   Snapshot head_snapshot_;

@@ -69,14 +69,14 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     const uint32_t sp = reg(UC_ARM_REG_SP);
     if (sp < observed_.stack_min) observed_.stack_min = sp;
   }
-  BlockEntry& e = block_entry(addr, size);
-  const thumb::BlockInfo& b = e.info;
-  const timing::BlockTiming& t = e.timing;
+  BlockEntry* cached = cached_flash_block(addr, size);
+  BlockEntry& e = cached ? *cached : block_entry(addr, size);
+  const BlockEntry::Hot& h = e.hot;
   // The last block's exit was a taken branch: its refill belongs to it.
   const bool fallthrough = addr == core_.prev_end;
   uint32_t refill = 0;
   if (core_.prev_exit != timing::Exit::kNone && !fallthrough) {
-    refill = timing::refill(core_.prev_exit, t.landing_refill);
+    refill = timing::refill(core_.prev_exit, h.landing_refill);
     time_.cycles += refill;
     counters_.cpi += refill;
   }
@@ -98,17 +98,66 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     stop_before(addr);
     return;
   }
+  // Breakpoints, probes not placed yet, accesses that must be aligned checked
+  // as the block starts, a floating-point context to start.
+  if (!debug_.breakpoints.empty() || !e.probed || h.check_always ||
+      (h.check_single && unalign_trp_) ||
+      (h.fp && (!fpu_accessible_ || fp_.lazy_pending || !fp_.fpca))) {
+    if (!block_prologue(addr, size, e)) return;
+  }
+  // The cycles of the block, counted whole as it starts.
+  uint64_t cost = h.cycles;
+  if (h.lines && art_.config().latency) {
+    uint32_t stall = art_.fetch_lines(h.first_line, h.lines, fallthrough);
+    for (uint32_t k = 0; k < h.literal_count; ++k) stall += art_.data_read(h.literal_addrs[k]);
+    cost += stall;
+    counters_.cpi += stall;
+  }
+  time_.block_addr = addr;
+  time_.block_start_it = time_.first_block ? time_.run_start_it : 0;
+  time_.first_block = false;
+  time_.block_start_cycles = time_.cycles;
+  time_.block_cost = cost;
+  time_.block_accesses = &e.timing.access_offsets;
+  time_.block_access_registers = &e.timing.access_registers;
+  time_.access_index = 0;
+  const uint64_t instructions_before = time_.instructions;
+  time_.cycles += cost;
+  time_.instructions += h.instructions;
+  counters_.cpi += h.cpi_extra;
+  counters_.lsu += h.lsu_extra;
+  counters_.fold += h.folded;
+  core_.prev_end = addr + size;
+  core_.prev_exit = h.exit;
+  core_.prev_ends_in_it = h.ends_in_it;
+  if (h.lowers_sp) observed_.sp_check = true;
+  if (exc_.ipsr) profiler_.count_handler(h.instructions, cost + refill);
+  if (profiler_.active())
+    profiler_.step(uc_, addr, instructions_before, time_.block_start_cycles, exc_.ipsr != 0);
+  // Skipping a waiting loop ahead would move a breakpoint inside it later.
+  if (!code_mode_.on && debug_.breakpoints.empty() && time_.cycles < time_.deadline) {
+    if (idle_.step(uc_, addr, h.stores, h.fp, e.idle, [this] { return totals(); }))
+      skip_idle(addr, idle_.idle_pass());
+  }
+}
+
+void Simulator::Impl::block_hook(uc_engine*, uint64_t addr, uint32_t size, void* user) {
+  static_cast<Impl*>(user)->on_block(static_cast<uint32_t>(addr), size);
+}
+
+bool Simulator::Impl::block_prologue(uint32_t addr, uint32_t size, BlockEntry& e) {
+  const thumb::BlockInfo& b = e.info;
   if (!debug_.breakpoints.empty() && debug_.breakpoints.count(addr)) {
     // A breakpoint on the block's first instruction stops the run before the
     // block costs anything, unless the run starts there.
-    const bool starts_here = addr == debug_.run_start_pc &&
-                             (code_mode_.on ? debug_.run_instructions_seen == 0
-                                            : debug_.skip_start_breakpoint);
+    const bool starts_here =
+        addr == debug_.run_start_pc &&
+        (code_mode_.on ? debug_.run_instructions_seen == 0 : debug_.skip_start_breakpoint);
     if (!starts_here) {
       debug_.stopped = true;
       debug_.stop_reason = StopReason::kBreakpoint;
       stop_before(addr);
-      return;
+      return false;
     }
   }
   if (!debug_.breakpoints.empty() && time_.run_to == 0) {
@@ -129,18 +178,17 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
       // The translation that runs past the breakpoint must go.
       stale_translations_.emplace_back(addr, addr + size);
       stop_before(addr);
-      return;
+      return false;
     }
   }
   if (!e.probed && add_probes(addr, e)) {
     // A probe the block's translation does not call yet: run it anew.
     stale_translations_.emplace_back(addr, addr + size);
     stop_before(addr);
-    return;
+    return false;
   }
-  if ((t.always_checked_at_start || (t.single_checked_at_start && unalign_trp_)) &&
-      check_block_start(addr, e))
-    return;
+  if ((e.hot.check_always || (e.hot.check_single && unalign_trp_)) && check_block_start(addr, e))
+    return false;
   if (b.fp) {
     if (!fpu_accessible_) {
       if (b.first_fp == 0) {
@@ -148,47 +196,14 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
         // a later one in the block has a probe.
         raise_sync(kExcUsageFault, addr, Scb::kNoCp);
         trap_to(addr);
-        return;
+        return false;
       }
     } else {
       if (fp_.lazy_pending) lazy_fp_save();
       if (!fp_.fpca) fp_context_start();
     }
   }
-  // The cycles of the block, counted whole as it starts.
-  uint64_t cost = t.cycles;
-  if (art_.config().latency && (addr - kFlashBase < kFlashSize || addr < kFlashSize)) {
-    uint32_t stall = art_.fetch(addr & (kFlashSize - 1), size, fallthrough);
-    for (uint32_t lit : t.literal_loads)
-      if (lit - kFlashBase < kFlashSize || lit < kFlashSize)
-        stall += art_.data_read(lit & (kFlashSize - 1));
-    cost += stall;
-    counters_.cpi += stall;
-  }
-  time_.block_addr = addr;
-  time_.block_start_it = time_.first_block ? time_.run_start_it : 0;
-  time_.first_block = false;
-  time_.block_start_cycles = time_.cycles;
-  time_.block_cost = cost;
-  time_.block_accesses = &t.access_offsets;
-  time_.block_access_registers = &t.access_registers;
-  time_.access_index = 0;
-  const uint64_t instructions_before = time_.instructions;
-  time_.cycles += cost;
-  time_.instructions += t.instructions;
-  counters_.cpi += t.cpi_extra;
-  counters_.lsu += t.lsu_extra;
-  counters_.fold += t.folded;
-  core_.prev_end = addr + size;
-  core_.prev_exit = t.exit;
-  core_.prev_ends_in_it = b.ends_in_it;
-  if (b.lowers_sp) observed_.sp_check = true;
-  if (exc_.ipsr) profiler_.count_handler(t.instructions, cost + refill);
-  if (profiler_.active())
-    profiler_.step(uc_, addr, instructions_before, time_.block_start_cycles, exc_.ipsr != 0);
-  // Skipping a waiting loop ahead would move a breakpoint inside it later.
-  if (!code_mode_.on && debug_.breakpoints.empty() && time_.cycles < time_.deadline)
-    idle_step(addr, e);
+  return true;
 }
 
 // A stop inside the current block: the block was counted whole at its
@@ -433,7 +448,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
   debug_.skip_start_breakpoint = debug_.breakpoints.count(debug_.run_start_pc) > 0;
   if (debug_.flash_changed) {
     debug_.flash_changed = false;
-    for (BlockEntry& e : flash_blocks_) e.info.size = 0;
+    flash_blocks_.for_each([](BlockEntry& e) { e.info.size = e.hot.size = 0; });
     drop_all_translations();
   }
   struct StepEnd {
@@ -466,7 +481,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
       // CPACR changed: blocks seen while the FPU was on need NOCP probes now.
       fpu_accessible_ = !fpu_accessible_;
       if (!fpu_accessible_) {
-        for (BlockEntry& e : flash_blocks_) e.probed = false;
+        flash_blocks_.for_each([](BlockEntry& e) { e.probed = false; });
         for (auto& [a, e] : other_blocks_) e.probed = false;
       }
     }

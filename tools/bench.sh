@@ -32,6 +32,7 @@ for f in "$HOST/f411sim" "$HOST/f411sim-bench" "$HOST/tflite-kit-bench" "$FW/fir
   "$FW/firmware_int8.elf" "$HOST/sine-model" "$HOST/model2c" "$HOST/model-accuracy" \
   "$HOST/kws-model" \
   "$FW/tests/target/bench_tick.elf" "$FW/tests/target/bench_compute.elf" \
+  "$FW/tests/target/bench/bench_multitask.elf" \
   "$FW/tests/target/kit_arena.elf"; do
   [ -f "$f" ] || die "$f is missing (run make fw host)"
 done
@@ -46,28 +47,36 @@ thousands() {
     print s out }'
 }
 
-# Runs one f411sim-bench load (image, simulated seconds, report file[, breakpoint])
-# and shows its report.
+# Runs one f411sim-bench load (image, simulated seconds, report file[, breakpoint
+# or --raw]) and shows its report.
 run_load() {
-  "$HOST/f411sim-bench" "$1" "$2" ${4:-} >"$3" || die "f411sim-bench failed on $1"
+  case "${4:-}" in
+  --raw) "$HOST/f411sim-bench" --raw "$1" "$2" >"$3" || die "f411sim-bench failed on $1" ;;
+  *) "$HOST/f411sim-bench" "$1" "$2" ${4:-} >"$3" || die "f411sim-bench failed on $1" ;;
+  esac
   cat "$3"
 }
 speed_in() { sed -n 's/^speed: *\([0-9.]*\) x real time$/\1/p' "$1"; }
 
 echo "== idle load: main polls a tick counter, SysTick every 1 ms at 84 MHz"
 run_load "$FW/tests/target/bench_tick.elf" 20 "$BUILD/bench_idle.txt"
-echo "== compute load: no idle time to skip, SysTick every 1 ms at 84 MHz"
-run_load "$FW/tests/target/bench_compute.elf" 5 "$BUILD/bench_compute.txt"
+echo "== compute load: no idle time to skip, SysTick every 1 ms at 84 MHz; the same rounds on the bare engine"
+run_load "$FW/tests/target/bench_compute.elf" 5 "$BUILD/bench_compute.txt" --raw
+echo "== multitasking load: SysTick 1 kHz, PendSV switching 2 tasks and an idle loop polling a flag"
+run_load "$FW/tests/target/bench/bench_multitask.elf" 5 "$BUILD/bench_multitask.txt"
 echo "== the firmware: an inference and a console line every 100 ms, waiting loops skipped ahead"
-run_load "$FW/firmware.elf" 5 "$BUILD/bench_fw.txt"
+# (30 s: the first 100 ms, translating the code, would weigh on a shorter run)
+run_load "$FW/firmware.elf" 30 "$BUILD/bench_fw.txt"
 echo "== the firmware under a debugger: a breakpoint set (Error_Handler, never reached)"
 run_load "$FW/firmware.elf" 5 "$BUILD/bench_debug.txt" Error_Handler
 speed_idle=$(speed_in "$BUILD/bench_idle.txt")
 speed_compute=$(speed_in "$BUILD/bench_compute.txt")
 speed_fw=$(speed_in "$BUILD/bench_fw.txt")
 speed_debug=$(speed_in "$BUILD/bench_debug.txt")
-[ -n "$speed_idle" ] && [ -n "$speed_compute" ] && [ -n "$speed_fw" ] && [ -n "$speed_debug" ] ||
-  die "f411sim-bench reported no speed"
+speed_multitask=$(speed_in "$BUILD/bench_multitask.txt")
+vs_engine=$(sed -n 's/^vs engine: *\([0-9.]*\) x the bare engine.s speed$/\1/p' "$BUILD/bench_compute.txt")
+[ -n "$speed_idle" ] && [ -n "$speed_compute" ] && [ -n "$speed_fw" ] && [ -n "$speed_debug" ] &&
+  [ -n "$speed_multitask" ] && [ -n "$vs_engine" ] || die "f411sim-bench reported no speed"
 
 echo "== HAL layer flash size"
 arm-none-eabi-size -t "$FW/tests/target/hal/libf411_hal_test.a" |
@@ -240,8 +249,9 @@ cat >"$TABLE.tmp" <<TABLE_END
 | heap high-water (sbrk break after 10 s) | $heap_cell | _Min_Heap_Size |
 | time to first console byte | $first_byte ms ($(thousands "${first_byte_us%.*}").${first_byte_us#*.} µs) after reset | — |
 | simulator speed, idle load | $speed_idle × real time | aim ≥ 5× |
-| simulator speed, compute load | $speed_compute × real time | aim: no slower than 2.5× (1× is real time) |
-| simulator speed, the firmware | $speed_fw × real time (simulated s per wall s) | aim ≥ 50× |
+| simulator speed, compute load | $speed_compute × real time, $vs_engine × the bare engine's speed on the same rounds | aim ≥ 0.8× the bare engine (Unicorn, no hooks) |
+| simulator speed, multitasking load | $speed_multitask × real time | aim ≥ 5×; PendSV switches between 2 tasks and an idle loop, SysTick 1 kHz |
+| simulator speed, the firmware | $speed_fw × real time (simulated s per wall s) | aim ≥ 200× |
 | simulator speed, firmware with a breakpoint set | $speed_debug × real time | 1× is real time; no waiting loop skipped ahead |
 
 | Sine model | float32 | int8 |

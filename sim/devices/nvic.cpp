@@ -1,5 +1,6 @@
 #include "devices/nvic.h"
 
+#include <cstring>
 #include <string>
 
 namespace f411 {
@@ -140,20 +141,31 @@ bool Nvic::enabled(int n) const {
   return true;
 }
 
+namespace {
+
+// The next exception number from `from` on whose flag is set (kExcCount:
+// none). Few flags are set at a time: a byte search finds them.
+int next_set(const std::array<bool, kExcCount>& flags, int from) {
+  if (from >= kExcCount) return kExcCount;
+  const void* p = std::memchr(flags.data() + from, true, kExcCount - from);
+  return p ? static_cast<int>(static_cast<const bool*>(p) - flags.data()) : kExcCount;
+}
+
+}  // namespace
+
 int Nvic::active_priority() const {
   int p = kBasePriority;
-  for (int n = 1; n < kExcCount; ++n)
-    if (active_[n]) {
-      const int g = group_priority(priority(n));
-      if (g < p) p = g;
-    }
+  for (int n = next_set(active_, 1); n < kExcCount; n = next_set(active_, n + 1)) {
+    const int g = group_priority(priority(n));
+    if (g < p) p = g;
+  }
   return p;
 }
 
 int Nvic::highest_pending() const {
   int best = 0, best_prio = kBasePriority + 1;
-  for (int n = 1; n < kExcCount; ++n) {
-    if (!pending_[n] || !enabled(n)) continue;
+  for (int n = next_set(pending_, 1); n < kExcCount; n = next_set(pending_, n + 1)) {
+    if (!enabled(n)) continue;
     const int p = priority(n);
     if (p < best_prio) {
       best = n;
