@@ -81,12 +81,13 @@ __attribute__((always_inline)) inline void Depth1(const float* in, const float* 
   "vmovls.f32 s" #i ", %[zero]\n\t"
 #define TFLITE_FC_D1_MUL_ALL                                                      \
   TFLITE_FC_D1_MUL(0)                                                             \
-  TFLITE_FC_D1_MUL(1) TFLITE_FC_D1_MUL(2) TFLITE_FC_D1_MUL(3) TFLITE_FC_D1_MUL(4) \
-      TFLITE_FC_D1_MUL(5) TFLITE_FC_D1_MUL(6) TFLITE_FC_D1_MUL(7)
-#define TFLITE_FC_D1_ALL                                                                          \
-  TFLITE_FC_D1(0)                                                                                 \
-  TFLITE_FC_D1(1) TFLITE_FC_D1(2) TFLITE_FC_D1(3) TFLITE_FC_D1(4) TFLITE_FC_D1(5) TFLITE_FC_D1(6) \
-      TFLITE_FC_D1(7)
+  TFLITE_FC_D1_MUL(1)                                                             \
+  TFLITE_FC_D1_MUL(2) TFLITE_FC_D1_MUL(3) TFLITE_FC_D1_MUL(4) TFLITE_FC_D1_MUL(5) \
+      TFLITE_FC_D1_MUL(6) TFLITE_FC_D1_MUL(7)
+#define TFLITE_FC_D1_ALL \
+  TFLITE_FC_D1(0)        \
+  TFLITE_FC_D1(1)        \
+  TFLITE_FC_D1(2) TFLITE_FC_D1(3) TFLITE_FC_D1(4) TFLITE_FC_D1(5) TFLITE_FC_D1(6) TFLITE_FC_D1(7)
 #define TFLITE_FC_BIAS_ALL     \
   "vldmia %[b]!, {s8-s15}\n\t" \
   "vadd.f32 s0, s0, s8\n\t"    \
@@ -99,8 +100,9 @@ __attribute__((always_inline)) inline void Depth1(const float* in, const float* 
   "vadd.f32 s7, s7, s15\n\t"
 #define TFLITE_FC_RELU_ALL                                                                  \
   TFLITE_FC_RELU(0)                                                                         \
-  TFLITE_FC_RELU(1) TFLITE_FC_RELU(2) TFLITE_FC_RELU(3) TFLITE_FC_RELU(4) TFLITE_FC_RELU(5) \
-      TFLITE_FC_RELU(6) TFLITE_FC_RELU(7)
+  TFLITE_FC_RELU(1)                                                                         \
+  TFLITE_FC_RELU(2) TFLITE_FC_RELU(3) TFLITE_FC_RELU(4) TFLITE_FC_RELU(5) TFLITE_FC_RELU(6) \
+      TFLITE_FC_RELU(7)
 #define TFLITE_FC_D1_LOOP(body)                                                                 \
   __asm__ volatile(                                                                             \
       "1:\n\t"                                                                                  \
@@ -231,9 +233,13 @@ __attribute__((always_inline)) inline void Block16Rows(const float* x, const flo
   "it ls\n\t"                   \
   "vmovls.f32 s15, %[zero]\n\t"
   // A pair done in one sequence: sums, bias, RELU, the two results stored.
+  // Every pair in one loop: n pairs.
 #define TFLITE_FC_DONE_ASM(code)                                            \
-  __asm__ volatile(code "vstmia %[o]!, {s14-s15}"                           \
-                   : [w] "+r"(w), [b] "+r"(bp), [o] "+r"(op)                \
+  __asm__ volatile("1:\n\t" code                                            \
+                   "vstmia %[o]!, {s14-s15}\n\t"                            \
+                   "subs %[n], %[n], #1\n\t"                                \
+                   "bne 1b"                                                 \
+                   : [w] "+r"(w), [b] "+r"(bp), [o] "+r"(op), [n] "+r"(n)   \
                    : [zero] "t"(zero), [skip] "r"(skip), TFLITE_FC_X_INPUTS \
                    : "s12", "s13", "s14", "s15", "cc", TFLITE_FC_CLOBBERS);
 #define TFLITE_FC_DONE(pair)                                 \
@@ -271,10 +277,13 @@ __attribute__((always_inline)) inline void Block16Rows(const float* x, const flo
   // in the pair's sequence.
   constexpr bool kPairDone =
       kLast && (kActivation == kTfLiteActNone || kActivation == kTfLiteActRelu);
-  for (; o + 2 <= units; o += 2) {
-    if constexpr (kPairDone) {
+  if constexpr (kPairDone) {
+    if (size_t n = units / 2) {
       TFLITE_FC_SELECT(TFLITE_FC_DONE)
-    } else {
+      o = units / 2 * 2;
+    }
+  } else {
+    for (; o + 2 <= units; o += 2) {
       register float acc0 __asm__("s14");
       register float acc1 __asm__("s15");
       TFLITE_FC_SELECT(TFLITE_FC_OPEN)
