@@ -132,6 +132,16 @@ echo "with the reserves:    $ram_reserved_line"
 echo "arm-none-eabi-size:   $(ram_field size_data_bss)"
 echo "stack high-water:     $stack_line"
 echo "heap high-water:      $heap_line"
+# The floor: one float printed through the same streams, start-up, system
+# calls and build options (tests/target/floor), nothing else; measured as
+# the firmware is, by the linker's placement.
+FLOOR_ELF=$FW/tests/target/floor/floor_iostream.elf
+[ -f "$FLOOR_ELF" ] || die "$FLOOR_ELF is missing (run make fw-tests)"
+set -- $(tools/size-line.sh --numbers "$FLOOR_ELF")
+[ $# -eq 3 ] || die "tools/size-line.sh cannot read $FLOOR_ELF"
+floor_flash=$1 floor_ram=$2
+echo "flash floor:          $floor_flash bytes (floor_iostream.elf: one float through the same streams); firmware $((flash - floor_flash)) above it"
+echo "static RAM floor:     $floor_ram bytes (the same image); firmware $((ram - floor_ram)) above it"
 # "N bytes (of the R-byte reserve[, ABOVE IT])" for the table.
 against() {
   case $1 in
@@ -155,6 +165,30 @@ invoke_cycles=$(echo "$invoke_line" | sed -n 's/.*cycles per call min [0-9]* med
   die "the Invoke() profile lacks a median: $invoke_line"
 invoke_us=$(awk -v c="$invoke_cycles" 'BEGIN { printf "%.1f", c / 84 }')
 echo "Invoke() median:      $invoke_cycles cycles = $invoke_us us at HCLK 84 MHz"
+# The Invoke floor: the model's multiply-adds (FULLY_CONNECTED: input
+# elements x units), from model2c's operator lines for the committed model.
+FLOOR_DIR=$BUILD/bench_floor
+mkdir -p "$FLOOR_DIR"
+"$HOST/sine-model" --source "$FLOOR_DIR/sine_model.cc" --header "$FLOOR_DIR/sine_model.h" \
+  --tflite "$FLOOR_DIR/float.tflite" --int8-source "$FLOOR_DIR/sine_model_int8.cc" \
+  --int8-header "$FLOOR_DIR/sine_model_int8.h" >"$FLOOR_DIR/sine-model.txt" 2>&1 ||
+  die "sine-model failed: $(tail -n 1 "$FLOOR_DIR/sine-model.txt")"
+"$HOST/model2c" "$FLOOR_DIR/float.tflite" --name sine_model --source "$FLOOR_DIR/array.cc" \
+  --header "$FLOOR_DIR/array.h" >"$FLOOR_DIR/model2c.txt" 2>&1 ||
+  die "model2c refused the float model: $(head -n 1 "$FLOOR_DIR/model2c.txt")"
+# "  1 FULLY_CONNECTED FLOAT32[1,16] FLOAT32[16,16] FLOAT32[16] -> FLOAT32[1,16]"
+macs=$(awk '
+  function elements(t,   s, n, i, d, e) {
+    s = t; sub(/^[A-Z0-9]*\[/, "", s); sub(/\]$/, "", s)
+    n = split(s, d, ","); e = 1
+    for (i = 1; i <= n; i++) e *= d[i]
+    return e
+  }
+  $2 == "FULLY_CONNECTED" { w = $4; sub(/^[A-Z0-9]*\[/, "", w); split(w, wd, ","); total += elements($3) * wd[1] }
+  END { print total + 0 }
+' "$FLOOR_DIR/model2c.txt")
+[ "$macs" -gt 0 ] || die "no FULLY_CONNECTED operator in $FLOOR_DIR/model2c.txt"
+echo "Invoke() floor:       $macs multiply-adds (the model's FULLY_CONNECTED layers); $(awk -v c="$invoke_cycles" -v m="$macs" 'BEGIN { printf "%.2f", c / m }') cycles and $(awk -v i="$invoke" -v m="$macs" 'BEGIN { printf "%.2f", i / m }') instructions per multiply-add"
 
 "$HOST/f411sim" "$FW/firmware.elf" --quiet --time 50ms --console-log "$BUILD/bench_fw_console.log" \
   >/dev/null || die "firmware.elf did not run 50 ms in f411sim"

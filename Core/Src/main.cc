@@ -13,7 +13,14 @@
 #include "sine_model.h"
 #define SINE_MODEL_DATA sine_model
 #endif
+// The committed models use FULLY_CONNECTED alone; a model of make fw MODEL=
+// (F411_MODEL_ALL_OPS) gets every operator of the kit.
+#if defined(F411_MODEL_ALL_OPS)
 #include "tensorflow/lite/micro/kernels/all_ops_resolver.h"
+#else
+#include "tensorflow/lite/micro/kernels/micro_ops.h"
+#include "tensorflow/lite/micro/micro_mutable_op_resolver.h"
+#endif
 #include "tensorflow/lite/micro/micro_error_reporter.h"
 #include "tensorflow/lite/micro/micro_interpreter.h"
 #include "tensorflow/lite/schema/schema_generated.h"
@@ -60,7 +67,14 @@ int main(void) {
 
   model = tflite::GetModel(SINE_MODEL_DATA);
 
+#if defined(F411_MODEL_ALL_OPS)
   static tflite::ops::micro::AllOpsResolver resolver;
+#else
+  // FULLY_CONNECTED in the versions converters write, 1 to 4: four entries.
+  static tflite::MicroMutableOpResolver<4> resolver;
+  resolver.AddBuiltin(tflite::BuiltinOperator_FULLY_CONNECTED,
+                      tflite::ops::micro::Register_FULLY_CONNECTED(), 1, 4);
+#endif
   static tflite::MicroInterpreter static_interpreter(model, resolver, tensor_arena,
                                                      kTensorArenaSize, error_reporter);
   interpreter = &static_interpreter;

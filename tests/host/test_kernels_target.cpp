@@ -248,10 +248,8 @@ TEST(KitFloatOnTarget, ConvolutionMatchesTheHostBuildBitForBit) {
   ASSERT_EQ(r.reason, f411::StopReason::kSemihostExit) << sim.semihost_output();
   ASSERT_EQ(r.exit_code, 0);
 
-  // The image draws the fully connected inputs first, then the convolutions'.
+  // The convolutions' inputs come from a generator of their own.
   Values values;
-  for (uint32_t depth : kDepths)
-    for (uint32_t k = 0; k < kBatches * depth + kUnits * depth + kUnits; k++) values.next();
   const uint32_t base = f411test::address_of(sim, "conv_results");
   uint32_t c = 0;
   for (uint32_t ch : kConvChannels) {

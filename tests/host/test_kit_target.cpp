@@ -2,13 +2,14 @@
 // allocates, runs and reports its arena figures on the simulated board.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <regex>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "simulator.h"
 #include "../target/kit_kernel_inputs.h"
+#include "simulator.h"
 #include "support.h"
 
 namespace {
@@ -22,7 +23,8 @@ TEST(KitOnTarget, AllocatesAndInfersInTheArena) {
   EXPECT_EQ(r.exit_code, 0) << sim.semihost_output();  // y(pi/2) within 0.02 of 1
   std::smatch m;
   const std::string out = sim.semihost_output();
-  ASSERT_TRUE(std::regex_search(out, m, std::regex("arena_used_bytes: ([0-9]+)\nsmallest arena: ([0-9]+)")))
+  ASSERT_TRUE(
+      std::regex_search(out, m, std::regex("arena_used_bytes: ([0-9]+)\nsmallest arena: ([0-9]+)")))
       << out;
   const unsigned used = std::stoul(m[1]), smallest = std::stoul(m[2]);
   // The 128-byte activation area lies inside what is used, all within the
@@ -46,7 +48,18 @@ uint32_t bits(float f) {
   return u;
 }
 
-TEST(KitOnTarget, KernelMatchesThePlainLoopBitForBitAtEveryDepth) {
+// The plain loop: acc = 0, then acc + in[k] * w[k] for k in order, + bias,
+// the activation (0 none, 1 RELU, 3 RELU6).
+float PlainUnit(const float* in, const float* w, uint32_t depth, const float* bias, int act) {
+  float acc = 0.0f;
+  for (uint32_t k = 0; k < depth; k++) acc = acc + in[k] * w[k];
+  if (bias != nullptr) acc = acc + *bias;
+  if (act == 1) return acc < 0.0f ? 0.0f : acc;
+  if (act == 3) return acc < 0.0f ? 0.0f : (acc > 6.0f ? 6.0f : acc);
+  return acc;
+}
+
+TEST(KitOnTarget, KernelMatchesThePlainLoopBitForBitOnEveryPath) {
   f411::Simulator sim(f411test::image("kit_kernel"));
   f411::RunLimits limits;
   limits.time_ps = 1 * f411::kPsPerS;
@@ -55,34 +68,52 @@ TEST(KitOnTarget, KernelMatchesThePlainLoopBitForBitAtEveryDepth) {
   ASSERT_EQ(r.exit_code, 0);
   ASSERT_EQ(f411test::variable(sim, "done"), 1u);
 
-  using kit_kernel::kBatches;
-  using kit_kernel::kUnits;
-  kit_kernel::Values values;
+  using namespace kit_kernel;
+  Values values;
   uint32_t word = 0;
   int order_sensitive = 0;  // results a different summation order changes
-  for (uint32_t depth : kit_kernel::kDepths) {
-    std::vector<float> in(kBatches * depth), w(kUnits * depth), bias(kUnits);
-    for (float& v : in) v = values.next();
-    for (float& v : w) v = values.next();
-    for (float& v : bias) v = values.next();
-    for (int relu = 0; relu < 2; relu++) {
-      for (uint32_t b = 0; b < kBatches; b++) {
-        for (uint32_t o = 0; o < kUnits; o++) {
-          float acc = 0.0f, reversed = 0.0f;
-          for (uint32_t k = 0; k < depth; k++) acc = acc + in[b * depth + k] * w[o * depth + k];
-          for (uint32_t k = depth; k-- > 0;) reversed = reversed + in[b * depth + k] * w[o * depth + k];
-          if (acc != reversed) order_sensitive++;
-          acc = acc + bias[o];
-          if (relu && acc < 0.0f) acc = 0.0f;
-          EXPECT_EQ(f411test::variable(sim, "results", word), bits(acc))
-              << "depth " << depth << (relu ? " relu" : "") << " batch " << b << " unit " << o;
-          word++;
+  int negative_zero_products = 0;
+  std::vector<float> in(kMaxBatches * kMaxDepth), w(kMaxUnits * kMaxDepth), bias(kMaxUnits);
+  for (int pass = 0; pass < 2; pass++) {
+    const std::vector<uint32_t> depths =
+        pass == 0 ? std::vector<uint32_t>(std::begin(kDepths), std::end(kDepths))
+                  : std::vector<uint32_t>(std::begin(kZeroDepths), std::end(kZeroDepths));
+    for (uint32_t depth : depths) {
+      for (uint32_t units : kUnitCounts) {
+        for (uint32_t k = 0; k < kMaxBatches * depth; k++)
+          in[k] = pass == 0 ? values.next() : zero_input(k);
+        for (uint32_t k = 0; k < units * depth; k++)
+          w[k] = pass == 0 ? values.next() : zero_weight(k);
+        for (uint32_t k = 0; k < units; k++) bias[k] = pass == 0 ? values.next() : zero_bias(k);
+        for (const FcCase& fc : kFcCases) {
+          for (uint32_t batches : kBatchCounts) {
+            for (uint32_t b = 0; b < batches; b++) {
+              for (uint32_t o = 0; o < units; o++) {
+                const float* x = &in[b * depth];
+                const float* wo = &w[o * depth];
+                const float y =
+                    PlainUnit(x, wo, depth, fc.bias ? &bias[o] : nullptr, fc.activation);
+                float reversed = 0.0f;
+                for (uint32_t k = depth; k-- > 0;) reversed = reversed + x[k] * wo[k];
+                if (PlainUnit(x, wo, depth, nullptr, 0) != reversed) order_sensitive++;
+                if (pass == 1 && std::signbit(x[0] * wo[0])) negative_zero_products++;
+                ASSERT_EQ(f411test::variable(sim, "results", word), bits(y))
+                    << "depth " << depth << " units " << units << " activation " << fc.activation
+                    << (fc.bias ? " bias" : " no bias") << " batches " << batches << " batch " << b
+                    << " unit " << o << (pass == 1 ? " (signed zeros)" : "");
+                word++;
+              }
+            }
+          }
         }
       }
     }
   }
-  // The fixture is only meaningful if the order of the sums shows.
+  ASSERT_LE(word, kFcResults);
+  // The fixture is only meaningful if the order of the sums shows, and the
+  // zeros pass starts sums from -0 products.
   EXPECT_GT(order_sensitive, 10);
+  EXPECT_GT(negative_zero_products, 10);
 }
 
 }  // namespace

@@ -785,16 +785,22 @@ TfLiteStatus MicroInterpreter::Invoke() {
   if (!allocated_) return Fail("Invoke() called before AllocateTensors() succeeded");
   StartCycleCounter();
   // Each node runs from the previous one's end: no cycle of the loop is lost.
+  // (Locals: a kernel could write any memory, so members would be reloaded
+  // after every call.)
+  NodeAndRegistration* const nodes = nodes_;
+  const size_t count = nodes_count_;
+  TfLiteContext* const context = &context_;
+  uint32_t* const cycles = node_cycles_;
   uint32_t mark = CycleCount();
-  for (size_t i = 0; i < nodes_count_; ++i) {
-    NodeAndRegistration& nr = nodes_[i];
-    if (nr.registration->invoke == nullptr ||
-        nr.registration->invoke(&context_, &nr.node) != kTfLiteOk) {
+  for (size_t i = 0; i < count; ++i) {
+    NodeAndRegistration& nr = nodes[i];
+    const auto invoke = nr.registration->invoke;
+    if (invoke == nullptr || invoke(context, &nr.node) != kTfLiteOk) {
       return Fail("Node %s (number %u) failed to invoke", OpName(nr.registration->builtin_code),
                   static_cast<unsigned>(i));
     }
     const uint32_t now = CycleCount();
-    if (i < kMaxTimedNodes) node_cycles_[i] = now - mark;
+    if (i < kMaxTimedNodes) cycles[i] = now - mark;
     mark = now;
   }
   return kTfLiteOk;

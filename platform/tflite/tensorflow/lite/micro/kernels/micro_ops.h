@@ -1,5 +1,5 @@
-// Registrations of the kit's operators other than FULLY_CONNECTED
-// (fully_connected.h), float32 and int8 each. Every prepare checks the
+// Registrations of the kit's operators, float32 and int8 each
+// (FULLY_CONNECTED's is declared with its kernel in fully_connected.h). Every prepare checks the
 // node's tensors and options, refusing what its kernel cannot run with a
 // one-line report naming the operator, and computes once what the kernel
 // needs into kernel data; every invoke runs the pure kernel over spans.
@@ -12,6 +12,7 @@ namespace tflite {
 namespace ops {
 namespace micro {
 
+TfLiteRegistration* Register_FULLY_CONNECTED();
 TfLiteRegistration* Register_CONV_2D();
 TfLiteRegistration* Register_DEPTHWISE_CONV_2D();
 TfLiteRegistration* Register_AVERAGE_POOL_2D();
