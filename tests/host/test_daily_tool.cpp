@@ -241,12 +241,29 @@ TEST(QuietBuild, OutputOnlyWhenAStepFailsWithoutProgressLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     const f411test::CommandResult r = f411test::run_command(
-        "cd " + kSource + " && sh tools/quiet.sh " + log + " sh -c \"" + c.command + "\"");
+        "cd " + kSource + " && V= sh tools/quiet.sh " + log + " sh -c \"" + c.command + "\"");
     EXPECT_EQ(r.exit_code, c.code);
     EXPECT_EQ(r.out + r.err, c.shown);
     // The log keeps everything.
     EXPECT_NE(f411test::read_file(log).find("[ 40%] Building C object a.o"), std::string::npos);
   }
+}
+
+// make fw on the tests' own (built) firmware tree: CMake runs again, the
+// images are up to date, and all that shows is one size line per image.
+TEST(QuietBuild, MakeFwShowsOneSizeLinePerImageAndNothingElse) {
+  const f411test::CommandResult r =
+      f411test::run_command("make --no-print-directory -C " + kSource + " fw V= BUILD=" + kBuild);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = f411test::lines_of(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  const std::string size =
+      ": flash [0-9,]+ B, RAM [0-9,]+ B \\(\\+ [0-9,]+ B heap and stack reserve\\)";
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex(kBuild + "/fw/firmware\\.elf" + size)))
+      << lines[0];
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(kBuild + "/fw/firmware_int8\\.elf" + size)))
+      << lines[1];
 }
 
 // Linker symbols of the firmware image.

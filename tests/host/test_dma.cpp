@@ -270,6 +270,33 @@ TEST(DmaStream, ErrorsSetTheirFlags) {
   EXPECT_FALSE(rig.soc.reports.empty());
 }
 
+// Every stream's completion pends its own line: DMA1 streams 0-6 on IRQs
+// 11-17 and stream 7 on 47, DMA2 streams 0-4 on 56-60 and 5-7 on 68-70.
+TEST(DmaStream, EachStreamHasItsInterruptLine) {
+  const int dma1[8] = {11, 12, 13, 14, 15, 16, 17, 47};
+  const int dma2[8] = {56, 57, 58, 59, 60, 68, 69, 70};
+  for (const int controller : {1, 2}) {
+    for (int s = 0; s < Dma::kStreams; ++s) {
+      SCOPED_TRACE("DMA" + std::to_string(controller) + " stream " + std::to_string(s));
+      Rig rig;
+      Dma& d = controller == 1 ? rig.dma1 : rig.dma2;
+      rig.soc.rx.push_back(0x5A);
+      // One byte from the peripheral register, direct mode, on the first
+      // channel that carries a request to this stream, with one pulse of it.
+      unsigned ch = 0;
+      while (ch < 8 && d.routed(s, static_cast<int>(ch)) == DmaRequest::kNone) ++ch;
+      ASSERT_LT(ch, 8u);
+      rig.stream(d, s, Cr(Dma::kDirP2M, 0, 0, Dma::kTcie | Dma::kEn, ch), 1, kPeriphDr, kSram, 0);
+      d.request(d.routed(s, static_cast<int>(ch)));
+      rig.soc.advance(f411::kPsPerUs);
+      EXPECT_EQ(rig.isr(d, s) & Dma::kTcif, Dma::kTcif);
+      const int irq = controller == 1 ? dma1[s] : dma2[s];
+      EXPECT_EQ(rig.soc.pended, std::vector<int>{16 + irq});
+      EXPECT_EQ(rig.soc.sram[0], 0x5A);
+    }
+  }
+}
+
 // ---- on the chip: DMA2 memory to memory ----------------------------------
 
 // The image's table of cases (tests/target/dma/dma_m2m.c), in its order.

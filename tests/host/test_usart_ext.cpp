@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -285,6 +286,58 @@ TEST(UsartPins, AlternateFunctionsDecideWhatReachesThePeer) {
     EXPECT_EQ(rig.sent.size(), c.tx ? 1u : 0u);
     EXPECT_EQ((rig.usart.read(f411::Usart::kSr, 4) & kRxne) != 0, c.rx);
     EXPECT_EQ(rig.soc.reports.size(), (c.tx ? 0u : 1u) + (c.rx ? 0u : 1u));
+  }
+}
+
+// Each flag with its enable bit pends the USART's own interrupt (USART1
+// IRQ 37, USART6 IRQ 71); with the enable bit clear, nothing.
+TEST(UsartInterrupts, EachFlagPendsTheUsartsLine) {
+  constexpr uint32_t kUe = 1u << 13, kTe = 1u << 3, kRe = 1u << 2;
+  constexpr uint32_t kIdleie = 1u << 4, kRxneie = 1u << 5, kTcie = 1u << 6, kTxeie = 1u << 7,
+                     kPeie = 1u << 8, kPce = 1u << 10;
+  constexpr uint32_t kLbdie = 1u << 6, kLinen = 1u << 14, kEie = 1u << 0, kDmar = 1u << 6;
+  using Frame = f411::Usart::LineFrame;
+  const struct {
+    const char* what;
+    uint32_t cr1, cr2, cr3;  // the enable bits (UE, TE, RE always on)
+    bool send;               // a byte written to DR
+    std::vector<Frame> line;
+  } cases[] = {
+      {"TXE", kTxeie, 0, 0, false, {}},
+      {"TC", kTcie, 0, 0, true, {}},
+      {"RXNE", kRxneie, 0, 0, false, {{'a'}}},
+      {"ORE", kRxneie, 0, 0, false, {{'a'}, {'b'}}},
+      {"IDLE", kIdleie, 0, 0, false, {{'a'}}},
+      {"PE", kPeie | kPce, 0, 0, false, {{'a', true}}},
+      {"LBD", 0, kLbdie | kLinen, 0, false, {{0, false, false, false, true}}},
+      {"FE with EIE and DMAR", 0, 0, kEie | kDmar, false, {{'a', false, true}}},
+      {"NF with EIE and DMAR", 0, 0, kEie | kDmar, false, {{'a', false, false, true}}},
+  };
+  for (const char* name : {"USART1", "USART6"}) {
+    const int exception = 16 + (std::string(name) == "USART1" ? 37 : 71);
+    for (const auto& c : cases) {
+      for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(std::string(name) + " " + c.what + (enabled ? " enabled" : " disabled"));
+        f411test::FakeSoc soc;
+        f411::Usart usart(soc, name, false);
+        soc.attach(usart);
+        usart.reset();
+        usart.write(f411::Usart::kBrr, 0x8B, 4);
+        usart.write(f411::Usart::kCr2, enabled ? c.cr2 : c.cr2 & kLinen, 4);
+        usart.write(f411::Usart::kCr3, enabled ? c.cr3 : c.cr3 & kDmar, 4);
+        usart.write(f411::Usart::kCr1, kUe | kTe | kRe | (enabled ? c.cr1 : c.cr1 & kPce), 4);
+        if (c.send) usart.write(f411::Usart::kDr, 'x', 4);
+        usart.line_send(0, c.line);
+        soc.advance(f411::kPsPerMs);
+        const auto pends = std::count(soc.pended.begin(), soc.pended.end(), exception);
+        if (enabled) {
+          EXPECT_GT(pends, 0);
+        } else {
+          EXPECT_EQ(pends, 0);
+        }
+        for (int other : soc.pended) EXPECT_EQ(other, exception);
+      }
+    }
   }
 }
 
