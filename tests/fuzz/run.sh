@@ -7,6 +7,8 @@
 #   default 60 s each, all of fuzz_elf fuzz_guest fuzz_gdb fuzz_model)
 # Corpora grow in $FUZZ_BUILD/corpus/TARGET, findings land in
 # $FUZZ_BUILD/findings/TARGET, each run's log in $FUZZ_BUILD/TARGET.log.
+# FUZZ_TIMEOUT (seconds, default 20): an input running longer is a hang; raise
+# it on a machine busy with other work, where a process may stall for a while.
 set -eu
 
 SECONDS_TO_RUN=${1:-60}
@@ -85,7 +87,7 @@ for t in $TARGETS; do
   # The board targets keep one simulator across inputs: its allocations
   # change every run, and a leak scan after each would dominate the time.
   case $t in fuzz_guest | fuzz_gdb) flags="$flags -detect_leaks=0" ;; esac
-  "$OUT/$t" -max_total_time="$SECONDS_TO_RUN" -max_len="$(max_len "$t")" -timeout=20 \
+  "$OUT/$t" -max_total_time="$SECONDS_TO_RUN" -max_len="$(max_len "$t")" -timeout="${FUZZ_TIMEOUT:-20}" \
     -print_final_stats=1 -artifact_prefix="$OUT/findings/$t/" $flags \
     "$OUT/corpus/$t" "$SEEDS/$t" >"$OUT/$t.log" 2>&1 &
   pids="$pids $!"
