@@ -605,12 +605,21 @@ TEST(I2cImageUnrouted, StartWithoutPinsNeverSetsSb) {
 // ---------------------------------------------------------------------------
 // --sensor
 
+// The image converts once, some milliseconds in, and exits soon after: the
+// pressure set from 1 ms on is the one it reads, the temperature set from
+// 1 s on is not there yet, in the image or in the state at its exit.
 TEST(I2cCli, SensorValuesReachTheImage) {
+  const std::string dir = f411test::temp_dir();
   const f411test::CommandResult r = f411test::run_f411sim(
       f411test::image("i2c/i2c_bus_pb89") +
-      " --quiet --time 2s --sensor pressure=1100.5,temperature=-12.25 --read press_raw "
-      "--read temp_raw");
+      " --quiet --time 2s --sensor pressure=900,temperature=-12.25 --sensor pressure=1100.5@1ms "
+      "--sensor temperature=30@1s --read press_raw --read temp_raw --state " +
+      dir + "/state.json");
   EXPECT_EQ(r.exit_code, 0) << r.err;
+  const nlohmann::json state = f411test::read_state(dir + "/state.json");
+  EXPECT_EQ(state["i2c1_bus"]["pressure_hpa"], 1100.5);
+  EXPECT_EQ(state["i2c1_bus"]["temperature_c"], -12.25);
+  EXPECT_EQ(state["i2c1_bus"]["eeprom_writing"], false);
   EXPECT_NE(r.err.find("press_raw = " + std::to_string(static_cast<uint32_t>(1100.5 * 4096))),
             std::string::npos)
       << r.err;
