@@ -276,6 +276,7 @@ void I2c::begin(Bus phase, unsigned periods) {
 }
 
 void I2c::run_until(uint64_t now_ps) {
+  if (event_ps_ > now_ps) return;
   while (event_ps_ <= now_ps) {
     // What follows a phase starts when it ended, however late this runs.
     phase_end_ps_ = event_ps_;

@@ -602,6 +602,32 @@ TEST(I2cImageUnrouted, StartWithoutPinsNeverSetsSb) {
   EXPECT_EQ(variable(*sim, "unrouted_sr2") & I2c::kBusy, 0u);
 }
 
+// Each interface on its own pins and interrupt lines: I2C1 reads the
+// sensor's WHO_AM_I through its event interrupt; I2C2 and I2C3 have nobody
+// on their buses and end in their error interrupt with AF.
+TEST(I2cImageIrq, EachInterfaceUsesItsOwnPinsAndLines) {
+  struct Case {
+    const char* image;
+    uint32_t done, value, er_count;
+    uint32_t min_events;  // SB, ADDR, BTF, SB, ADDR, RXNE
+  } const cases[] = {
+      {"i2c_irq_1", 1, 0xB1, 0, 6},
+      {"i2c_irq_2", 2, 0, 1, 1},
+      {"i2c_irq_3", 2, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    auto sim = f411test::load(std::string("i2c/") + c.image);
+    const f411::RunResult r = sim->run(f411test::until(kPsPerS));
+    f411test::expect_exit(*sim, r, 0);
+    EXPECT_EQ(variable(*sim, "done"), c.done) << c.image;
+    EXPECT_EQ(variable(*sim, "value"), c.value) << c.image;
+    EXPECT_EQ(variable(*sim, "er_count"), c.er_count) << c.image;
+    EXPECT_GE(variable(*sim, "ev_count"), c.min_events) << c.image;
+    EXPECT_EQ(variable(*sim, "stray"), 0u) << c.image << ": another interface's line";
+    EXPECT_EQ((variable(*sim, "er_sr1") & I2c::kAf) != 0, c.er_count > 0) << c.image;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // --sensor
 
