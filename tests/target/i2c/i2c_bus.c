@@ -8,7 +8,8 @@
 //   - random reads of 1, 2 and N bytes (the reception procedures with ACK,
 //     POS and STOP), a sequential read across the wrapped page, a
 //     current-address read, and a random read moved by DMA1 stream 0
-//     (I2C1_RX) with LAST;
+//     (I2C1_RX) with LAST (a current-address read after it shows where the
+//     EEPROM stopped);
 //   - the pressure sensor (0x5D): WHO_AM_I, a one-shot conversion, then
 //     the five output bytes by auto-increment;
 //   - an address nobody answers (0x42): AF.
@@ -256,12 +257,13 @@ int main(void) {
   if (read_at(EEPROM, at10, 2, &one_byte, 1) && one_byte == 0xA0) passed |= 1u << 6;
   if (read_at(EEPROM, at10, 2, two, 2) && two[0] == 0xA0 && two[1] == 0xA1) passed |= 1u << 7;
 
-  // 32 bytes from 0x0100 by DMA1 stream 0 channel 1 (I2C1_RX), LAST NACKs
-  // the final one.
+  // 31 bytes from 0x0100 by DMA1 stream 0 channel 1 (I2C1_RX), LAST NACKs
+  // the final one; then a current-address read gives 0x011F only if the
+  // EEPROM sent exactly those 31.
   if (address(EEPROM << 1) && send(at100, 2, 0) && address(EEPROM << 1 | 1)) {
     DMA1_SPAR(0) = (uint32_t)&I2C_DR;
     DMA1_SM0AR(0) = (uint32_t)dma_page;
-    DMA1_SNDTR(0) = sizeof dma_page;
+    DMA1_SNDTR(0) = 31;
     DMA1_SCR(0) = DMA_CR_CHSEL(1) | DMA_CR_MINC | DMA_CR_EN;
     I2C_CR2 |= CR2_DMAEN | CR2_LAST;
     I2C_CR1 |= CR1_ACK;
@@ -271,7 +273,9 @@ int main(void) {
     I2C_CR1 |= CR1_STOP;
     wait_stopped();
     I2C_CR2 &= ~(CR2_DMAEN | CR2_LAST);
-    if ((DMA1_LISR & LISR_TCIF0) && same(dma_page, tx_frame + 2, 32)) passed |= 1u << 8;
+    if ((DMA1_LISR & LISR_TCIF0) && address(EEPROM << 1 | 1) && receive(&dma_page[31], 1) &&
+        same(dma_page, tx_frame + 2, 32))
+      passed |= 1u << 8;
   }
 
   // The sensor: WHO_AM_I, then one conversion.
