@@ -13,7 +13,10 @@
 // procedures end with a NACK where they should. START or STOP asked for
 // during a byte take effect after it (repeated START, STOP then bus free).
 // While ADDR or BTF is set, or after a NACK, the bus holds (clock
-// stretching): nothing moves until software acts.
+// stretching): nothing moves until software acts; a STOP or START asked for
+// while ADDR is set waits for ADDR to clear (a receiver takes one byte
+// first). BERR, ARLO, OVR and TIMEOUT never set: the interface is the only
+// master, and it stretches the clock rather than overrun.
 //
 // Bus time: a byte with its acknowledge takes 9 SCL periods; start and stop
 // conditions take one period each. The SCL period follows CCR and PCLK1 as

@@ -275,6 +275,26 @@ TEST(I2cBus, ReceptionOf1_2_3AndNBytesNacksTheLast) {
   }
 }
 
+// STOP asked for while ADDR is set waits for ADDR to clear; a receiver
+// then takes one byte before it, a transmitter none.
+TEST(I2cBus, StopAskedWhileAddrIsSetWaitsForAddrToClear) {
+  for (const bool read : {false, true}) {
+    Bus b;
+    ASSERT_TRUE(b.address(static_cast<uint8_t>(0x3C << 1 | read)) & I2c::kAddr);
+    b.cr1_clear(I2c::kAck);
+    b.cr1_set(I2c::kStop);
+    b.soc.advance(kPsPerMs);
+    EXPECT_TRUE(b.sr2() & I2c::kBusy) << read;  // the SR1 read before armed this SR2 read
+    EXPECT_EQ(b.target.stops, 0u) << read;
+    EXPECT_FALSE(b.sr1() & I2c::kAddr) << read;
+    b.soc.advance(read ? 10 * kPeriod100k : kPeriod100k);
+    EXPECT_EQ(b.sr2() & I2c::kBusy, 0u) << read;
+    EXPECT_EQ(b.target.stops, 1u) << read;
+    EXPECT_EQ(b.target.reads, read ? 1u : 0u) << read;
+    EXPECT_TRUE(b.target.written.empty()) << read;
+  }
+}
+
 TEST(I2cBus, ReceiverStretchesWithBtfWhileDrIsUnread) {
   Bus b;
   ASSERT_TRUE(b.address(0x3C << 1 | 1) & I2c::kAddr);
