@@ -36,6 +36,7 @@
 #include "devices/dbgmcu.h"
 #include "devices/dma.h"
 #include "devices/dwt.h"
+#include "devices/eeprom_24c.h"
 #include "devices/exti.h"
 #include "devices/flash_if.h"
 #include "devices/gpio.h"
@@ -45,6 +46,7 @@
 #include "devices/nucleo_board.h"
 #include "devices/nvic.h"
 #include "devices/pin_driver.h"
+#include "devices/pressure_sensor.h"
 #include "devices/pwr.h"
 #include "devices/rcc.h"
 #include "devices/rtc.h"
@@ -579,7 +581,10 @@ struct Simulator::Impl final : Soc {
   Gpio gpioa_, gpiob_, gpioc_, gpiod_, gpioe_, gpioh_;
   Syscfg syscfg_;
   Exti exti_;
-  I2c i2c1_;
+  I2c i2c1_, i2c2_, i2c3_;
+  // The parts on I2C1's bus (PB6/PB7 or PB8/PB9).
+  Eeprom24c eeprom_;
+  PressureSensor sensor_;
   Timer tim1_, tim2_, tim3_, tim4_, tim5_, tim9_, tim10_, tim11_;
   NucleoBoard board_;
   PinDriver pins_;

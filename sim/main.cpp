@@ -7,6 +7,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Runs a firmware ELF on a simulated STM32F411RE (NUCLEO-F411RE) board.", "f411sim"};
   std::string elf, time_text, lines_text, console_log, state_file, itm_file;
   bool quiet = false, realtime = false;
-  std::vector<std::string> reads, presses, faults, profiles, uart_inputs, drives, uarts;
+  std::vector<std::string> reads, presses, faults, profiles, uart_inputs, drives, uarts, sensors;
   bool pty = false, pty_wait = false;
   int gdb_port = -1;
   app.add_option("FIRMWARE", elf, "firmware ELF, as it would be flashed")->required();
@@ -138,6 +139,9 @@ int main(int argc, char** argv) {
                  "connect USART1 or USART6: NAME=pty (path printed on stderr), NAME=stdio, or "
                  "NAME=file:OUT[,IN] (transmitted bytes to OUT; IN's bytes to RX once the "
                  "receiver is on) (repeatable)");
+  app.add_option("--sensor", sensors,
+                 "set what the pressure sensor on I2C1 reads: pressure=HPA,temperature=C, each "
+                 "optionally from a time on (pressure=1000@2s) (repeatable)");
   app.add_option("--profile", profiles,
                  "count calls, instructions and cycles per call of FUNCTION (repeatable)");
   app.add_option("--gdb", gdb_port,
@@ -221,6 +225,33 @@ int main(int argc, char** argv) {
       std::string names;
       for (const auto& n : f411::Simulator::fault_names()) names += (names.empty() ? "" : ", ") + n;
       return fail("--fault: unknown fault '" + f + "' (known: " + names + ")");
+    }
+  }
+  for (const std::string& sv : sensors) {
+    const std::string usage = "--sensor: malformed '" + sv +
+                              "' (use QUANTITY=VALUE[@AT],..., e.g. pressure=1013.25,temperature=21.5)";
+    std::size_t pos = 0;
+    while (pos <= sv.size()) {
+      const auto comma = std::min(sv.find(',', pos), sv.size());
+      const std::string item = sv.substr(pos, comma - pos);
+      const auto eq = item.find('=');
+      if (eq == std::string::npos) return fail(usage);
+      const auto at_sign = item.find('@', eq);
+      const std::string number = item.substr(eq + 1, at_sign == std::string::npos ? std::string::npos
+                                                                                   : at_sign - eq - 1);
+      char* end = nullptr;
+      const double value = number.empty() ? 0 : std::strtod(number.c_str(), &end);
+      if (number.empty() || end != number.c_str() + number.size()) return fail(usage);
+      uint64_t at = 0;
+      if (at_sign != std::string::npos) {
+        const auto t = f411::parse_duration(item.substr(at_sign + 1));
+        if (!t) return fail(usage);
+        at = *t;
+      }
+      std::string error;
+      if (!sim->set_sensor(item.substr(0, eq), value, at, error))
+        return fail("--sensor: " + error + " ('" + item + "')");
+      pos = comma + 1;
     }
   }
   for (const std::string& fn : profiles) {

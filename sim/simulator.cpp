@@ -45,6 +45,8 @@ Simulator::Impl::Impl(const std::string& path)
       syscfg_(*this),
       exti_(*this, syscfg_),
       i2c1_(*this, "I2C1", 31, 32),
+      i2c2_(*this, "I2C2", 33, 34),
+      i2c3_(*this, "I2C3", 72, 73),
       tim1_(*this, "TIM1"),
       tim2_(*this, "TIM2"),
       tim3_(*this, "TIM3"),
@@ -87,6 +89,20 @@ Simulator::Impl::Impl(const std::string& path)
   timed_devices_.insert(timed_devices_.end(), {&iwdg_, &wwdg_, &rtc_});
   devices_.insert(devices_.end(), {&usart1_, &usart6_, &crc_, &dma1_, &dma2_});
   timed_devices_.insert(timed_devices_.end(), {&usart1_, &usart6_, &dma1_, &dma2_});
+  // I2C1-I2C3 with their DMA requests on DMA1 and their pins; the EEPROM
+  // and the pressure sensor sit on I2C1's bus.
+  devices_.insert(devices_.end(), {&i2c2_, &i2c3_});
+  timed_devices_.insert(timed_devices_.end(), {&i2c1_, &i2c2_, &i2c3_});
+  i2c1_.connect_dma(&dma1_, DmaRequest::kI2c1Tx, DmaRequest::kI2c1Rx);
+  i2c2_.connect_dma(&dma1_, DmaRequest::kI2c2Tx, DmaRequest::kI2c2Rx);
+  i2c3_.connect_dma(&dma1_, DmaRequest::kI2c3Tx, DmaRequest::kI2c3Rx);
+  for (I2c* i : {&i2c1_, &i2c2_, &i2c3_})
+    i->pin_function = [this](char port, int pin) {
+      Gpio* g = port == 'A' ? &gpioa_ : port == 'B' ? &gpiob_ : port == 'C' ? &gpioc_ : nullptr;
+      return g ? g->alternate_function(pin) : -1;
+    };
+  i2c1_.attach(eeprom_);
+  i2c1_.attach(sensor_);
   // The USARTs' DMA requests; USART1 and USART6 reach their peers through
   // their pins' alternate functions.
   usart2_.connect_dma(&dma1_, DmaRequest::kUsart2Tx, DmaRequest::kUsart2Rx);
@@ -399,6 +415,26 @@ std::vector<Simulator::LedEvent> Simulator::led_events() const {
 std::string Simulator::open_pty() { return impl_->pty_.open(); }
 bool Simulator::wait_for_pty_client(const std::function<bool()>& give_up) {
   return impl_->pty_.wait_for_client(give_up);
+}
+
+bool Simulator::set_sensor(const std::string& quantity, double value, uint64_t at_ps,
+                           std::string& error) {
+  using Q = PressureSensor::Quantity;
+  const bool pressure = quantity == "pressure";
+  if (!pressure && quantity != "temperature") {
+    error = "unknown quantity '" + quantity + "' (pressure or temperature)";
+    return false;
+  }
+  if (!impl_->sensor_.set_reading(pressure ? Q::kPressure : Q::kTemperature, value, at_ps)) {
+    error = pressure ? "pressure must be 260-1260 hPa" : "temperature must be -40-85 C";
+    return false;
+  }
+  return true;
+}
+
+std::vector<uint8_t> Simulator::eeprom_contents() const {
+  const auto& c = impl_->eeprom_.contents();
+  return std::vector<uint8_t>(c.begin(), c.end());
 }
 
 Simulator::Impl::SerialLine& Simulator::Impl::serial_line(const std::string& usart) {

@@ -141,6 +141,14 @@ class Simulator {
   // is asked every 10 ms. False when it gave up or no terminal is open.
   bool wait_for_pty_client(const std::function<bool()>& give_up);
 
+  // ---- I2C1's bus: a 24C32 EEPROM (0x50) and an LPS22HB pressure sensor (0x5D) ----
+  // From at_ps on the sensor reads `value` of `quantity`: "pressure" in hPa
+  // (260-1260) or "temperature" in degrees C (-40-85). False, with the
+  // reason in `error`, for an unknown quantity or a value out of range.
+  bool set_sensor(const std::string& quantity, double value, uint64_t at_ps, std::string& error);
+  // The EEPROM's 4096 bytes.
+  std::vector<uint8_t> eeprom_contents() const;
+
   // ---- USART1 and USART6: serial lines of their own ----
   // Names are "USART1" and "USART6"; an unknown name throws
   // std::invalid_argument. The peer on the line runs at the USART's own

@@ -53,6 +53,12 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
   for (const auto& e : board_.led_events())
     leds.push_back({{"time_ns", e.time_ps / kPsPerNs}, {"on", e.on}});
   j["led_events"] = leds;
+  // I2C1's parts: the EEPROM in its write cycle, what the sensor reads now.
+  const uint64_t now = now_ps();
+  j["i2c1_bus"] = {
+      {"eeprom_writing", eeprom_.busy(now)},
+      {"pressure_hpa", sensor_.reading(PressureSensor::Quantity::kPressure, now)},
+      {"temperature_c", sensor_.reading(PressureSensor::Quantity::kTemperature, now)}};
   if (profiler_.active()) {
     nlohmann::json prof = nlohmann::json::array();
     for (const ProfileEntry& p : profiler_.summary())

@@ -338,9 +338,10 @@ TEST_F(HalPeriph, I2cTimingFromPclk1) {
   // PB8/PB9 open-drain AF4.
   EXPECT_EQ(field(reg(sim, "GPIOB.AFRH"), 0, 8), 0x44u);
   EXPECT_EQ(field(reg(sim, "GPIOB.OTYPER"), 8, 2), 3u);
-  // No device answers (the board has none): the write gives up after its
-  // timeout and the handle is usable again.
-  EXPECT_EQ(variable(sim, "i2c_tx_status"), kHalTimeout);
+  // No device answers at 0x51 (the bus has the EEPROM at 0x50 and the
+  // sensor at 0x5D): the address is NACKed (AF), the write gives up and the
+  // handle is usable again.
+  EXPECT_EQ(variable(sim, "i2c_tx_status"), kHalError);
   EXPECT_EQ(variable(sim, "i2c_state_after_tx"), kI2cStateReady);
 }
 

@@ -91,7 +91,7 @@ int main(void) {
   i2c_fast_cr2 = I2C1->CR2;
   i2c_status = i2c1_init(100000, I2C_DUTYCYCLE_2);
   static uint8_t payload[2] = {0x01, 0x02};
-  i2c_tx_status = HAL_I2C_Master_Transmit(&hi2c1, 0x50 << 1, payload, sizeof payload, 3);
+  i2c_tx_status = HAL_I2C_Master_Transmit(&hi2c1, 0x51 << 1, payload, sizeof payload, 3);
   i2c_state_after_tx = hi2c1.State;
 
   htim5.Instance = TIM5;
