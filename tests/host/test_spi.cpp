@@ -330,6 +330,29 @@ TEST(Spi, ReceiveOnlyMasterClocksContinuouslyUntilSpeClears) {
   EXPECT_FALSE(b.sr() & Spi::kBsy);
 }
 
+TEST(Spi, BidirectionalModeUsesTheMosiLineOnly) {
+  Bench b;
+  b.spi.attach_peer(&b.peer, {'A', 5}, {'A', 7}, {'A', 7});  // 3-wire: data on PA7
+  b.peer.replies = {0x11, 0x33};
+  b.spi.write(Spi::kCr1, kMaster | Spi::kBidimode | Spi::kBidioe, 4);
+  b.spi.write(Spi::kDr, 0x5A, 4);
+  b.soc.advance(b.spi.frame_time_ps());
+  ASSERT_EQ(b.peer.frames.size(), 1u);
+  EXPECT_EQ(b.peer.frames[0].mosi, 0x5Au);
+  EXPECT_EQ(b.spi.read(Spi::kDr, 4), 0x5Au) << "output: the line carries the master's word";
+  b.spi.write(Spi::kCr1, kMaster | Spi::kBidimode, 4);
+  b.soc.advance(b.spi.frame_time_ps());
+  ASSERT_EQ(b.peer.frames.size(), 2u) << "input: the master clocks on its own";
+  EXPECT_EQ(b.peer.frames[1].mosi, 0xFFu);
+  EXPECT_EQ(b.spi.read(Spi::kDr, 4), 0x33u);
+
+  Bench four;  // MISO on PA6: not the line a bidirectional master listens to
+  four.peer.replies = {0x33};
+  four.spi.write(Spi::kCr1, kMaster | Spi::kBidimode, 4);
+  four.soc.advance(four.spi.frame_time_ps());
+  EXPECT_EQ(four.spi.read(Spi::kDr, 4), 0xFFu);
+}
+
 TEST(Spi, SlaveShiftsOutTxBufferOrTheLastWordReceived) {
   Bench b;
   b.spi.write(Spi::kCr1, Spi::kSsm | Spi::kSsi | Spi::kSpe, 4);
@@ -585,11 +608,29 @@ TEST(SpiFlashCli, StartsFromTheFileAndKeepsItUnchanged) {
   EXPECT_EQ(state["spi_flash"]["selected"], false);
 }
 
-TEST(SpiFlashCli, MissingFileIsOneLineErrorAndNonZeroExit) {
-  const f411test::CommandResult r = f411test::run_f411sim(f411test::image("spi/spi_flash_poll") +
-                                                          " --spi-flash /nonexistent/flash.bin");
-  EXPECT_NE(r.exit_code, 0);
-  EXPECT_EQ(r.err, "f411sim: --spi-flash: cannot read '/nonexistent/flash.bin'\n");
+struct RefusedFile {
+  const char* what;
+  std::string arg;  // under the test's directory unless absolute
+  const char* error;
+};
+
+TEST(SpiFlashCli, BadFileIsOneLineErrorAndStatusTwo) {
+  const std::string dir = f411test::temp_dir();
+  { std::ofstream(dir + "/big", std::ios::binary) << std::string(SpiFlash::kSize + 1, '\0'); }
+  const RefusedFile cases[] = {
+      {"missing", "/nonexistent/flash.bin", "cannot read '/nonexistent/flash.bin'"},
+      {"directory", dir, "is a directory"},
+      {"too large", dir + "/big", "has 2097153 bytes; the flash holds 2097152"},
+      {"empty name", "''", "empty file name"},
+  };
+  for (const RefusedFile& c : cases) {
+    const f411test::CommandResult r = f411test::run_f411sim(f411test::image("spi/spi_flash_poll") +
+                                                            " --quiet --spi-flash " + c.arg);
+    EXPECT_EQ(r.exit_code, 2) << c.what;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("f411sim: --spi-flash: ", 0), 0u) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.what << ": " << r.err;
+  }
 }
 
 }  // namespace
