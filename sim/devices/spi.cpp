@@ -108,6 +108,7 @@ void Spi::reset() {
   tx_buf_ = 0;
   tx_full_ = false;
   shift_ = 0;
+  crc_frame_ = false;
   frame_end_ps_ = kNever;
   ovr_dr_read_ = false;
   modf_sr_seen_ = false;
@@ -219,7 +220,12 @@ void Spi::check_modf() {
 }
 
 void Spi::start_frame(uint64_t at) {
-  if (receive_only()) {
+  const uint32_t cr1 = bank_.at(kCr1);
+  crc_frame_ = (cr1 & kCrcen) && (cr1 & kCrcnext) && !tx_full_ && !receive_only();
+  if (crc_frame_) {
+    shift_ = from_wire(bank_.at(kTxcrcr));
+    bank_.at(kCr1) &= ~kCrcnext;
+  } else if (receive_only()) {
     shift_ = 0xFFFF;  // MOSI is not driven
   } else {
     shift_ = tx_buf_;
@@ -250,8 +256,19 @@ void Spi::end_frame(uint64_t at) {
     if (out && heard) rx = *out & ones;
   }
   if (bidi && sending) rx = mosi;  // the line carries the master's own output
+  if (cr1 & kCrcen) {
+    if (crc_frame_) {
+      if (rx != bank_.at(kRxcrcr)) bank_.at(kSr) |= kCrcerr;
+    } else {
+      if (sending) bank_.at(kTxcrcr) = crc_step(bank_.at(kTxcrcr), mosi);
+      bank_.at(kRxcrcr) = crc_step(bank_.at(kRxcrcr), rx);
+    }
+  }
+  crc_frame_ = false;
   receive(from_wire(rx));
-  if (enabled() && master() && (receive_only() || tx_full_)) {
+  const uint32_t now_cr1 = bank_.at(kCr1);
+  const bool crc_next = (now_cr1 & kCrcen) && (now_cr1 & kCrcnext) && !receive_only();
+  if (enabled() && master() && (receive_only() || tx_full_ || crc_next)) {
     start_frame(at);
   } else {
     frame_end_ps_ = kNever;
@@ -268,6 +285,18 @@ void Spi::receive(uint32_t word) {
   }
   bank_.at(kDr) = word;
   sr |= kRxne;
+}
+
+uint32_t Spi::crc_step(uint32_t crc, uint32_t wire) const {
+  const unsigned bits = frame_bits();
+  const uint32_t top = 1u << (bits - 1), mask = (1u << bits) - 1;
+  const uint32_t poly = bank_.at(kCrcpr) & mask;
+  for (unsigned i = bits; i-- > 0;) {
+    const bool feedback = ((crc & top) != 0) != (((wire >> i) & 1u) != 0);
+    crc = (crc << 1) & mask;
+    if (feedback) crc ^= poly;
+  }
+  return crc;
 }
 
 uint32_t Spi::to_wire(uint32_t word) const {
@@ -292,12 +321,25 @@ std::optional<uint32_t> Spi::slave_frame(uint32_t mosi, unsigned bits) {
   }
   // An empty TX buffer leaves the last received word in the shift register.
   uint32_t out = shift_;
-  if (tx_full_) {
+  const uint32_t cr1 = bank_.at(kCr1);
+  const bool crc = cr1 & kCrcen;
+  const bool crc_frame = crc && (cr1 & kCrcnext) && !tx_full_;
+  if (crc_frame) {
+    out = from_wire(bank_.at(kTxcrcr));
+    bank_.at(kCr1) &= ~kCrcnext;
+  } else if (tx_full_) {
     out = tx_buf_;
     tx_full_ = false;
     bank_.at(kSr) |= kTxe;
   }
   const uint32_t wire_out = to_wire(out);
+  mosi &= (1u << bits) - 1;
+  if (crc_frame) {
+    if (mosi != bank_.at(kRxcrcr)) bank_.at(kSr) |= kCrcerr;
+  } else if (crc) {
+    bank_.at(kTxcrcr) = crc_step(bank_.at(kTxcrcr), wire_out);
+    bank_.at(kRxcrcr) = crc_step(bank_.at(kRxcrcr), mosi);
+  }
   shift_ = from_wire(mosi);
   receive(shift_);
   update_irq();
@@ -343,16 +385,21 @@ void Spi::write_cr1(uint32_t before, uint32_t written) {
     sr &= ~kModf;
     modf_sr_seen_ = false;
   }
-  if (written & kCrcen)
+  if ((written & kCrcen) && !(before & kCrcen)) {
+    bank_.at(kRxcrcr) = 0;
+    bank_.at(kTxcrcr) = 0;
+  }
+  if ((written & kCrcen) && (bank_.at(kCr2) & (kTxdmaen | kRxdmaen)))
     report_once(std::string(name()) +
-                ": hardware CRC (CRCEN) is not modelled; RXCRCR and TXCRCR stay 0, CRCNEXT "
-                "sends nothing and CRCERR never sets");
+                ": the CRC phase after a DMA transfer is not modelled; set CRCNEXT to send it");
   drive_pins();
   check_modf();
   const bool now_on = (bank_.at(kCr1) & kSpe) && !(before & kSpe);
   if (now_on && (bank_.at(kI2scfgr) & kI2smod))
     report_once(std::string(name()) + ": SPE set in I2S mode; the SPI transfers nothing");
-  if (enabled() && master() && frame_end_ps_ == kNever && (receive_only() || tx_full_))
+  const uint32_t cr1 = bank_.at(kCr1);
+  const bool crc_next = (cr1 & kCrcen) && (cr1 & kCrcnext);
+  if (enabled() && master() && frame_end_ps_ == kNever && (receive_only() || tx_full_ || crc_next))
     start_frame(soc_.now_ps());
 }
 
@@ -360,6 +407,9 @@ void Spi::write_cr2(uint32_t, uint32_t written) {
   if (written & kFrf)
     report_once(std::string(name()) +
                 ": TI frame format (FRF) is not modelled; frames follow the Motorola format");
+  if ((written & (kTxdmaen | kRxdmaen)) && (bank_.at(kCr1) & kCrcen))
+    report_once(std::string(name()) +
+                ": the CRC phase after a DMA transfer is not modelled; set CRCNEXT to send it");
   drive_pins();
   check_modf();
 }

@@ -25,9 +25,15 @@
 // MISO not routed back, or a peer that does not drive MISO, read as all
 // ones (the line's pull-up). SCK rests at the CPOL level while SPE is set.
 //
-// Left as storage: hardware CRC (CRCPR, RXCRCR, TXCRCR; CRCNEXT sends no
-// CRC), the TI frame format (FRF), and I2S mode (I2SMOD: reported once, the
-// SPI then transfers nothing).
+// Hardware CRC: with CRCEN each frame's bits, as they go on the wire, enter
+// TXCRCR and RXCRCR (CRC-8 or CRC-16 by DFF, polynomial CRCPR, starting at
+// 0 when CRCEN is set). CRCNEXT written while a master sends its last word
+// makes the next frame carry TXCRCR (CRCNEXT clears as it starts); the word
+// received with it goes to DR and CRCERR sets when it is not RXCRCR. The
+// automatic CRC phase after a DMA transfer is left out (reported once).
+//
+// Left out: the TI frame format (FRF), and I2S mode (I2SMOD: reported once,
+// the SPI then transfers nothing).
 #pragma once
 
 #include <array>
@@ -66,8 +72,8 @@ class Spi : public Device {
   // CR1
   static constexpr uint32_t kCpha = 1u << 0, kCpol = 1u << 1, kMstr = 1u << 2, kSpe = 1u << 6,
                             kLsbfirst = 1u << 7, kSsi = 1u << 8, kSsm = 1u << 9, kRxonly = 1u << 10,
-                            kDff = 1u << 11, kCrcen = 1u << 13, kBidioe = 1u << 14,
-                            kBidimode = 1u << 15;
+                            kDff = 1u << 11, kCrcnext = 1u << 12, kCrcen = 1u << 13,
+                            kBidioe = 1u << 14, kBidimode = 1u << 15;
   static constexpr unsigned kBrShift = 3;
   // CR2
   static constexpr uint32_t kRxdmaen = 1u << 0, kTxdmaen = 1u << 1, kSsoe = 1u << 2, kFrf = 1u << 4,
@@ -158,6 +164,8 @@ class Spi : public Device {
   void start_frame(uint64_t at);
   void end_frame(uint64_t at);
   void receive(uint32_t word);
+  // The CRC register after one more frame of wire bits.
+  uint32_t crc_step(uint32_t crc, uint32_t wire) const;
   uint32_t to_wire(uint32_t word) const;
   uint32_t from_wire(uint32_t bits) const;
   void drive_pins();
@@ -173,7 +181,8 @@ class Spi : public Device {
   const Instance& instance_;
   uint32_t tx_buf_ = 0;
   bool tx_full_ = false;
-  uint32_t shift_ = 0;  // the word in the shift register
+  uint32_t shift_ = 0;      // the word in the shift register
+  bool crc_frame_ = false;  // the frame under way carries TXCRCR
   uint64_t frame_end_ps_ = kNever;
   bool ovr_dr_read_ = false;   // DR read since OVR set (an SR read then clears it)
   bool modf_sr_seen_ = false;  // SR accessed since MODF set (a CR1 write then clears it)

@@ -12,6 +12,7 @@
 #include <deque>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,10 @@ const TimingCase kTimings[] = {
     {"SPI2", 0, true, 761905},     // 16 bits x 2 at 42 MHz
 };
 
+void PrintTo(const TimingCase& c, std::ostream* os) {
+  *os << c.spi << " BR " << c.br << (c.dff ? " 16-bit" : " 8-bit");
+}
+
 class SpiTiming : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(SpiTiming, FrameEndsAfterBitsTimesPrescalerCycles) {
@@ -151,6 +156,8 @@ const WireCase kWires[] = {
     {"cpol cpha", Spi::kCpol | Spi::kCpha, 0x5A, 0x5A, 0x11, 0x11, 3},
     {"8-bit frame takes the low byte", 0, 0xAB12, 0x12, 0x00, 0x00, 0},
 };
+
+void PrintTo(const WireCase& c, std::ostream* os) { *os << c.what; }
 
 class SpiWire : public ::testing::TestWithParam<WireCase> {};
 
@@ -255,6 +262,8 @@ const ModfCase kModf[] = {
     {"no NSS pin in AF5", 0, 0, false, true, true},
     {"NSS output (SSOE)", 0, Spi::kSsoe, true, true, false},
 };
+
+void PrintTo(const ModfCase& c, std::ostream* os) { *os << c.what; }
 
 class SpiModf : public ::testing::TestWithParam<ModfCase> {};
 
@@ -367,6 +376,65 @@ TEST(Spi, SlaveShiftsOutTxBufferOrTheLastWordReceived) {
   EXPECT_FALSE(b.spi.slave_frame(0x3456, 16)) << "16 bits into an 8-bit slave";
 }
 
+// CRC-8 (polynomial 0x07) of "123456789" is 0xF4; the CRC-16 of the one
+// frame 0x0001 is the polynomial itself.
+struct CrcCase {
+  const char* what;
+  bool peer_crc_right;
+  bool crcerr;
+};
+void PrintTo(const CrcCase& c, std::ostream* os) { *os << c.what; }
+class SpiCrc : public ::testing::TestWithParam<CrcCase> {};
+
+TEST_P(SpiCrc, Crc8FollowsTheLastWordAndIsChecked) {
+  const CrcCase& c = GetParam();
+  Bench b;
+  const std::string data = "123456789";
+  for (char ch : data) b.peer.replies.push_back(static_cast<uint8_t>(ch));
+  b.peer.replies.push_back(c.peer_crc_right ? 0xF4 : 0xF5);
+  b.spi.write(Spi::kCrcpr, 0x07, 4);
+  b.spi.write(Spi::kCr2, Spi::kErrie, 4);
+  b.spi.write(Spi::kCr1, kMaster | Spi::kCrcen, 4);
+  const uint64_t t = b.spi.frame_time_ps();
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    b.spi.write(Spi::kDr, static_cast<uint8_t>(data[i]), 4);
+    if (i + 1 == data.size()) b.spi.write(Spi::kCr1, kMaster | Spi::kCrcen | Spi::kCrcnext, 4);
+    b.soc.advance(t);
+    EXPECT_EQ(b.spi.read(Spi::kDr, 4), static_cast<uint8_t>(data[i]));
+  }
+  EXPECT_EQ(b.spi.read(Spi::kTxcrcr, 4), 0xF4u);
+  EXPECT_EQ(b.spi.read(Spi::kRxcrcr, 4), 0xF4u);
+  EXPECT_FALSE(b.spi.read(Spi::kCr1, 4) & Spi::kCrcnext) << "clears as the CRC goes out";
+  EXPECT_TRUE(b.sr() & Spi::kBsy);
+  b.soc.advance(t);
+  ASSERT_EQ(b.peer.frames.size(), data.size() + 1);
+  EXPECT_EQ(b.peer.frames.back().mosi, 0xF4u) << "the CRC frame";
+  EXPECT_EQ(b.spi.read(Spi::kDr, 4), c.peer_crc_right ? 0xF4u : 0xF5u);
+  EXPECT_EQ((b.sr() & Spi::kCrcerr) != 0, c.crcerr);
+  EXPECT_EQ(b.pended(35), c.crcerr);
+  EXPECT_FALSE(b.sr() & Spi::kBsy);
+  b.spi.write(Spi::kSr, ~Spi::kCrcerr, 4);
+  EXPECT_FALSE(b.sr() & Spi::kCrcerr) << "CRCERR clears when written 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(Crc, SpiCrc,
+                         ::testing::Values(CrcCase{"peer sends the right CRC", true, false},
+                                           CrcCase{"peer sends a wrong CRC", false, true}));
+
+TEST(Spi, Crc16OverSixteenBitFramesRestartsWithCrcen) {
+  Bench b;
+  b.spi.write(Spi::kCrcpr, 0x1021, 4);
+  b.spi.write(Spi::kCr1, kMaster | Spi::kDff | Spi::kCrcen, 4);
+  b.spi.write(Spi::kDr, 0x0001, 4);
+  b.soc.advance(b.spi.frame_time_ps());
+  EXPECT_EQ(b.spi.read(Spi::kTxcrcr, 4), 0x1021u);
+  EXPECT_EQ(b.spi.read(Spi::kRxcrcr, 4), 0x1D0Fu) << "CRC-16 of 0xFFFF (MISO's pull-up)";
+  b.spi.write(Spi::kCr1, kMaster | Spi::kDff, 4);
+  b.spi.write(Spi::kCr1, kMaster | Spi::kDff | Spi::kCrcen, 4);
+  EXPECT_EQ(b.spi.read(Spi::kTxcrcr, 4), 0u);
+  EXPECT_EQ(b.spi.read(Spi::kRxcrcr, 4), 0u);
+}
+
 TEST(Spi, I2sModeIsReportedAndTransfersNothing) {
   Bench b;
   b.spi.write(Spi::kI2scfgr, Spi::kI2smod, 4);
@@ -453,6 +521,8 @@ const BusyCase kBusy[] = {
     {"chip erase C7", {0xC7}, SpiFlash::kChipErasePs},
     {"chip erase 60", {0x60}, SpiFlash::kChipErasePs},
 };
+
+void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.what; }
 
 class SpiFlashBusy : public ::testing::TestWithParam<BusyCase> {};
 
@@ -568,6 +638,8 @@ const ImageCase kImages[] = {
     {"spi_flash_nss", 0},
     {"spi_flash_no_af", 1},  // no clock reaches the flash: the ID reads FF FF FF
 };
+
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.image; }
 
 class SpiFlashImage : public ::testing::TestWithParam<ImageCase> {};
 
