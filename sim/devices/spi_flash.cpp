@@ -12,7 +12,7 @@ namespace {
 constexpr uint8_t kReadJedecId = 0x9F, kRead = 0x03, kFastRead = 0x0B, kReadStatus = 0x05,
                   kWriteEnable = 0x06, kWriteDisable = 0x04, kPageProgram = 0x02,
                   kSectorErase = 0x20, kBlockErase = 0xD8, kChipErase = 0xC7, kChipErase2 = 0x60,
-                  kPowerDown = 0xB9, kRelease = 0xAB;
+                  kPowerDown = 0xB9, kRelease = 0xAB, kManufacturerDeviceId = 0x90;
 
 std::string hex8(uint8_t v) {
   char b[8];
@@ -144,6 +144,16 @@ std::optional<uint8_t> SpiFlash::byte(uint64_t at, uint8_t in) {
     case kRelease:
       if (n >= 4) return kDeviceId;
       return std::nullopt;
+    case kManufacturerDeviceId: {
+      // After the address: manufacturer then device ID, repeated; address
+      // bit 0 set gives the device ID first.
+      if (n <= 3) {
+        addr_ = (addr_ << 8) | in;
+        return std::nullopt;
+      }
+      const bool device_first = addr_ & 1u;
+      return ((n - 4) % 2 == 0) != device_first ? kJedecId[0] : kDeviceId;
+    }
     default:
       return std::nullopt;
   }
@@ -213,6 +223,7 @@ void SpiFlash::finish(uint64_t at) {
     case kReadStatus:
     case kRead:
     case kFastRead:
+    case kManufacturerDeviceId:
       break;
     default:
       report_once("SPI flash: command " + hex8(opcode_) + " is not modelled; ignored");

@@ -12,7 +12,8 @@
 //   256 bytes, the address wraps inside the page, bits only go 1 -> 0);
 //   20 4 KB sector erase; D8 64 KB block erase; C7 / 60 chip erase;
 //   B9 power down; AB release power down, then the device ID after three
-//   dummy bytes.
+//   dummy bytes; 90 manufacturer and device ID (EF 14) after a 24-bit
+//   address (bit 0 set: 14 EF).
 // A write, program or erase command runs when chip select goes high after
 // the last byte of it, with WEL set; program and erase then keep BUSY set
 // for the part's typical times below (WEL clears at the end), during which

@@ -499,6 +499,10 @@ TEST(SpiFlash, JedecIdReadsAndSixteenBitFrames) {
   f.flash.chip_select(false);
   EXPECT_EQ(f.command({0x9F, 0}, 1), (std::vector<uint8_t>{0xFF, 0xFF})) << "mode 1";
   EXPECT_FALSE(f.flash.frame(0, 0x9F, 8, 0)) << "not selected";
+  EXPECT_EQ(f.command({0x90, 0, 0, 0, 0, 0, 0}),
+            (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x14, 0xEF}));
+  EXPECT_EQ(f.command({0x90, 0, 0, 1, 0, 0}),
+            (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x14, 0xEF}));
   f.command({0x06});
   f.command({0x02, 0x00, 0x00, 0x00, 0x5A, 0x5B});
   f.wait_ready();
