@@ -51,6 +51,8 @@
 #include "devices/rcc.h"
 #include "devices/rtc.h"
 #include "devices/scb.h"
+#include "devices/spi.h"
+#include "devices/spi_flash.h"
 #include "devices/syscfg.h"
 #include "devices/systick.h"
 #include "devices/timer.h"
@@ -594,6 +596,10 @@ struct Simulator::Impl final : Soc {
   Iwdg iwdg_;
   Wwdg wwdg_;
   Rtc rtc_;  // backup domain
+  Spi spi1_, spi2_, spi3_, spi4_, spi5_;
+  SpiFlash spi_flash_;                      // on SPI1 (PA5/PA6/PA7)
+  static constexpr int kSpiFlashCsPin = 4;  // PA4
+  void wire_spi();
   static constexpr unsigned kWwdgEnableBit = 11;  // RCC_APB1ENR.WWDGEN
   static constexpr char kRtcAf1Port = 'C';
   static constexpr int kRtcAf1Pin = 13;

@@ -103,7 +103,7 @@ std::optional<std::string> unescape(const std::string& text) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Runs a firmware ELF on a simulated STM32F411RE (NUCLEO-F411RE) board.", "f411sim"};
-  std::string elf, time_text, lines_text, console_log, state_file, itm_file;
+  std::string elf, time_text, lines_text, console_log, state_file, itm_file, spi_flash_file;
   bool quiet = false, realtime = false;
   std::vector<std::string> reads, presses, faults, profiles, uart_inputs, drives, uarts, sensors;
   bool pty = false, pty_wait = false;
@@ -142,6 +142,9 @@ int main(int argc, char** argv) {
   app.add_option("--sensor", sensors,
                  "set what the pressure sensor on I2C1 reads: pressure=HPA,temperature=C, each "
                  "optionally from a time on (pressure=1000@2s) (repeatable)");
+  app.add_option("--spi-flash", spi_flash_file,
+                 "start the 2 MiB NOR flash on SPI1 with FILE's bytes (the rest erased, 0xFF); "
+                 "the program's writes stay in memory, FILE is not changed");
   app.add_option("--profile", profiles,
                  "count calls, instructions and cycles per call of FUNCTION (repeatable)");
   app.add_option("--gdb", gdb_port,
@@ -180,6 +183,11 @@ int main(int argc, char** argv) {
     sim = std::make_unique<f411::Simulator>(elf);
   } catch (const f411::ElfError& e) {
     return fail(e.what());
+  }
+  if (app.count("--spi-flash")) {
+    std::string error;
+    if (spi_flash_file.empty()) return fail("--spi-flash: empty file name");
+    if (!sim->load_spi_flash(spi_flash_file, error)) return fail("--spi-flash: " + error);
   }
   for (const std::string& name : reads) {
     std::string error;

@@ -320,6 +320,62 @@ Layouts usart() {
   };
 }
 
+Layouts spi() {
+  return {
+      {"CR1",
+       0x00,
+       {{"CPHA", 0, 1},
+        {"CPOL", 1, 1},
+        {"MSTR", 2, 1},
+        {"BR", 3, 3},
+        {"SPE", 6, 1},
+        {"LSBFIRST", 7, 1},
+        {"SSI", 8, 1},
+        {"SSM", 9, 1},
+        {"RXONLY", 10, 1},
+        {"DFF", 11, 1},
+        {"CRCNEXT", 12, 1},
+        {"CRCEN", 13, 1},
+        {"BIDIOE", 14, 1},
+        {"BIDIMODE", 15, 1}}},
+      {"CR2",
+       0x04,
+       {{"RXDMAEN", 0, 1},
+        {"TXDMAEN", 1, 1},
+        {"SSOE", 2, 1},
+        {"FRF", 4, 1},
+        {"ERRIE", 5, 1},
+        {"RXNEIE", 6, 1},
+        {"TXEIE", 7, 1}}},
+      {"SR",
+       0x08,
+       {{"RXNE", 0, 1},
+        {"TXE", 1, 1},
+        {"CHSIDE", 2, 1},
+        {"UDR", 3, 1},
+        {"CRCERR", 4, 1},
+        {"MODF", 5, 1},
+        {"OVR", 6, 1},
+        {"BSY", 7, 1},
+        {"FRE", 8, 1}}},
+      {"DR", 0x0C, {{"DR", 0, 16}}},
+      {"CRCPR", 0x10, {{"CRCPOLY", 0, 16}}},
+      {"RXCRCR", 0x14, {{"RXCRC", 0, 16}}},
+      {"TXCRCR", 0x18, {{"TXCRC", 0, 16}}},
+      {"I2SCFGR",
+       0x1C,
+       {{"CHLEN", 0, 1},
+        {"DATLEN", 1, 2},
+        {"CKPOL", 3, 1},
+        {"I2SSTD", 4, 2},
+        {"PCMSYNC", 7, 1},
+        {"I2SCFG", 8, 2},
+        {"I2SE", 10, 1},
+        {"I2SMOD", 11, 1}}},
+      {"I2SPR", 0x20, {{"I2SDIV", 0, 8}, {"ODD", 8, 1}, {"MCKOE", 9, 1}}},
+  };
+}
+
 Layouts timer() {
   const auto ccmr = [](unsigned a, unsigned b) {
     const std::string x = std::to_string(a), y = std::to_string(b);
@@ -758,6 +814,7 @@ const std::vector<Kind>& kinds() {
       {"RCC", rcc()},     {"GPIO", gpio()}, {"USART", usart()}, {"TIM", timer()},
       {"FLASH", flash()}, {"PWR", pwr()},   {"EXTI", exti()},   {"SYSCFG", syscfg()},
       {"I2C", i2c()},     {"SCB", scb()},   {"NVIC", nvic()},   {"SysTick", systick()},
+      {"SPI", spi()},
   };
   return k;
 }
@@ -771,6 +828,8 @@ const char* kind_of(const std::string& device) {
       {"GPIOE", "GPIO"},    {"GPIOH", "GPIO"},  {"USART1", "USART"}, {"USART2", "USART"},
       {"USART6", "USART"},  {"TIM2", "TIM"},    {"TIM3", "TIM"},     {"TIM4", "TIM"},
       {"TIM5", "TIM"},      {"I2C1", "I2C"},    {"I2C2", "I2C"},     {"I2C3", "I2C"},
+      {"SPI1", "SPI"},      {"SPI2", "SPI"},    {"SPI3", "SPI"},     {"SPI4", "SPI"},
+      {"SPI5", "SPI"},
   };
   auto it = instances.find(device);
   return it == instances.end() ? nullptr : it->second;

@@ -62,7 +62,13 @@ Simulator::Impl::Impl(const std::string& path)
       dbgmcu_(*this),
       iwdg_(*this, rcc_),
       wwdg_(*this),
-      rtc_(*this) {
+      rtc_(*this),
+      spi1_(*this, "SPI1"),
+      spi2_(*this, "SPI2"),
+      spi3_(*this, "SPI3"),
+      spi4_(*this, "SPI4"),
+      spi5_(*this, "SPI5"),
+      spi_flash_(*this) {
   for (const ElfSegment& seg : elf_.segments) {
     if (seg.paddr >= kFlashBase && seg.paddr + seg.bytes.size() <= kFlashBase + kFlashSize) {
       std::memcpy(&flash_[seg.paddr - kFlashBase], seg.bytes.data(), seg.bytes.size());
@@ -141,6 +147,7 @@ Simulator::Impl::Impl(const std::string& path)
       for (Timer* t : timers) t->pins_reconfigured();
     };
   }
+  wire_spi();
   for (const PeripheralWindow& pw : kPeripheralWindows) {
     Device* d = nullptr;
     for (Device* m : devices_)
@@ -241,6 +248,56 @@ void Simulator::Impl::wire_system() {
   iwdg_.frozen_in_debug = [this] { return dbgmcu_.frozen_apb1(Dbgmcu::kApb1Iwdg); };
   wwdg_.frozen_in_debug = [this] { return dbgmcu_.frozen_apb1(Dbgmcu::kApb1Wwdg); };
   rtc_.frozen_in_debug = [this] { return dbgmcu_.frozen_apb1(Dbgmcu::kApb1Rtc); };
+}
+
+void Simulator::Impl::wire_spi() {
+  Spi* const spis[] = {&spi1_, &spi2_, &spi3_, &spi4_, &spi5_};
+  devices_.insert(devices_.end(), std::begin(spis), std::end(spis));
+  timed_devices_.insert(timed_devices_.end(), std::begin(spis), std::end(spis));
+  spi1_.connect_dma(&dma2_, DmaRequest::kSpi1Tx, DmaRequest::kSpi1Rx);
+  spi2_.connect_dma(&dma1_, DmaRequest::kSpi2Tx, DmaRequest::kSpi2Rx);
+  spi3_.connect_dma(&dma1_, DmaRequest::kSpi3Tx, DmaRequest::kSpi3Rx);
+  spi4_.connect_dma(&dma2_, DmaRequest::kSpi4Tx, DmaRequest::kSpi4Rx);
+  spi5_.connect_dma(&dma2_, DmaRequest::kSpi5Tx, DmaRequest::kSpi5Rx);
+  Gpio* const ports[] = {&gpioa_, &gpiob_, &gpioc_, &gpiod_, &gpioe_};
+  const auto port = [ports](char p) { return p >= 'A' && p <= 'E' ? ports[p - 'A'] : nullptr; };
+  for (Spi* s : spis) {
+    for (Gpio* g : ports) s->attach_port(*g);
+    s->pin_function = [port](char p, int pin) {
+      Gpio* g = port(p);
+      return g ? g->alternate_function(pin) : -1;
+    };
+    s->pin_level = [port](char p, int pin) {
+      Gpio* g = port(p);
+      return g ? g->level(pin) : true;
+    };
+  }
+  // The SPIs hear their pins' configuration and NSS inputs next to the
+  // observers already there.
+  for (Gpio* g : ports) {
+    auto config = g->on_config_change;
+    g->on_config_change = [config, spis] {
+      if (config) config();
+      for (Spi* s : spis) s->pins_reconfigured();
+    };
+    auto alternate = g->on_alternate_input;
+    g->on_alternate_input = [alternate, spis, g](int pin, int af, bool level) {
+      if (alternate) alternate(pin, af, level);
+      for (Spi* s : spis) s->pin_input(g->port(), pin, af, level);
+    };
+  }
+  // The flash on SPI1 at the Arduino header; its module pulls chip select
+  // up, so it is selected only while the chip drives PA4 low.
+  spi1_.attach_peer(&spi_flash_, {'A', 5}, {'A', 6}, {'A', 7});
+  auto input = gpioa_.on_input_change;
+  gpioa_.on_input_change = [this, input](int pin, bool level) {
+    if (pin == kSpiFlashCsPin) {
+      spi1_.catch_up();  // the frames that ended before the edge
+      spi_flash_.chip_select(!level);
+    }
+    if (input) input(pin, level);
+  };
+  gpioa_.set_external(kSpiFlashCsPin, true);
 }
 
 void Simulator::Impl::request_reset(ResetCause cause) {
@@ -469,6 +526,11 @@ std::string Simulator::open_uart_pty(const std::string& usart) {
 void Simulator::uart_input_fd(const std::string& usart, int fd) {
   impl_->serial_line(usart).input_fd = fd;
 }
+
+bool Simulator::load_spi_flash(const std::string& path, std::string& error) {
+  return impl_->spi_flash_.load(path, error);
+}
+const std::vector<uint8_t>& Simulator::spi_flash() const { return impl_->spi_flash_.contents(); }
 
 const std::vector<std::string>& Simulator::fault_names() {
   static const std::vector<std::string> names = {"hsi-not-ready", "pll-no-lock",

@@ -173,6 +173,12 @@ class Simulator {
   // to the USART's RX line, e.g. 0 for standard input.
   void uart_input_fd(const std::string& usart, int fd);
 
+  // ---- the serial NOR flash on SPI1 (2 MiB, starts erased) ----
+  // Its first bytes from a file; false with a one-line reason when the file
+  // cannot be read or is larger than the flash. Writes stay in memory.
+  bool load_spi_flash(const std::string& path, std::string& error);
+  const std::vector<uint8_t>& spi_flash() const;
+
   // ---- faults of the chip, for testing firmware failure paths ----
   // One of fault_names(); false for an unknown name.
   bool inject_fault(const std::string& name);

@@ -49,6 +49,9 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
   j["resets_total"] = resets_total_;
   j["faults_seen"] = observed_.faults_seen;
   j["led"] = board_.led();
+  // The NOR flash on SPI1: its status register 1 (BUSY, WEL) and chip select.
+  j["spi_flash"] = {{"status", self.spi_flash_.status(now_ps())},
+                    {"selected", spi_flash_.selected()}};
   nlohmann::json leds = nlohmann::json::array();
   for (const auto& e : board_.led_events())
     leds.push_back({{"time_ns", e.time_ps / kPsPerNs}, {"on", e.on}});
