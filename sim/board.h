@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "debug_info.h"
+#include "devices/adc.h"
 #include "devices/crc.h"
 #include "devices/dbgmcu.h"
 #include "devices/dma.h"
@@ -318,6 +319,8 @@ struct Simulator::Impl final : Soc {
   void request_reset(ResetCause cause);
   // Connects RCC, PWR, the RTC, EXTI, the watchdogs and DBGMCU.
   void wire_system();
+  // ADC1's pins, triggers and DMA; the timers' DMA requests.
+  void wire_analog();
   // The unique ID, the flash size and the option bytes.
   void write_identity();
   static constexpr uint32_t kOptionRdpLevel0 = 0xAA, kOptionUserShipped = 0xEC,
@@ -589,6 +592,7 @@ struct Simulator::Impl final : Soc {
   Iwdg iwdg_;
   Wwdg wwdg_;
   Rtc rtc_;  // backup domain
+  Adc adc1_;
   static constexpr unsigned kWwdgEnableBit = 11;  // RCC_APB1ENR.WWDGEN
   static constexpr char kRtcAf1Port = 'C';
   static constexpr int kRtcAf1Pin = 13;
