@@ -287,6 +287,53 @@ TEST(Adc, InjectedOffsetsAndSignExtension) {
   }
 }
 
+TEST(Adc, InjectedAfterTheRegularGroupWithJautoAndDuringIt) {
+  // JAUTO: IN1, IN2 regular, then IN3 injected, once.
+  {
+    Rig r;
+    r.set_volts(1, 1.0);
+    r.set_volts(2, 2.0);
+    r.set_volts(3, 3.3);
+    r.wr(Adc::kCr1, Adc::kScan | Adc::kJauto);
+    r.wr(Adc::kSqr1, 1u << 20);
+    r.wr(Adc::kSqr3, 1u | 2u << 5);
+    r.wr(Adc::kJsqr, 3u << 15);
+    r.power_on(Adc::kEocs);
+    r.wr(Adc::kCr2, Adc::kAdon | Adc::kEocs | Adc::kSwstart);
+    const uint64_t conv = r.adc.conversion_ps(1);  // the same for every channel here
+    r.soc.advance(conv);
+    EXPECT_EQ(r.rd(Adc::kDr), 1241u);
+    r.soc.advance(conv);
+    EXPECT_EQ(r.rd(Adc::kDr), 2482u);
+    EXPECT_EQ(r.rd(Adc::kSr) & Adc::kJeoc, 0u);
+    r.soc.advance(conv);
+    EXPECT_EQ(r.rd(Adc::kSr) & Adc::kJeoc, Adc::kJeoc);
+    EXPECT_EQ(r.rd(Adc::kJdr1), 4095u);
+    EXPECT_EQ(r.adc.next_event_ps(), f411::kNever) << "without CONT the groups stop";
+  }
+  // JSWSTART in the middle of a regular conversion: it is aborted, the
+  // injected one runs, then the regular one starts over.
+  {
+    Rig r;
+    r.set_volts(1, 1.0);
+    r.set_volts(3, 3.3);
+    r.wr(Adc::kSqr3, 1);
+    r.wr(Adc::kJsqr, 3u << 15);
+    r.power_on();
+    const uint64_t conv = r.adc.conversion_ps(1);
+    r.wr(Adc::kCr2, Adc::kAdon | Adc::kSwstart);
+    r.soc.advance(conv / 2);
+    r.wr(Adc::kCr2, Adc::kAdon | Adc::kJswstart);
+    r.soc.advance(conv);
+    EXPECT_EQ(r.rd(Adc::kSr) & (Adc::kJeoc | Adc::kEoc), Adc::kJeoc);
+    r.soc.advance(conv - 1);
+    EXPECT_EQ(r.rd(Adc::kSr) & Adc::kEoc, 0u);
+    r.soc.advance(1);
+    EXPECT_EQ(r.rd(Adc::kSr) & Adc::kEoc, Adc::kEoc);
+    EXPECT_EQ(r.rd(Adc::kDr), 1241u);
+  }
+}
+
 // ---- --analog values ----
 
 TEST(Adc, AnalogSourceSyntax) {
@@ -404,6 +451,14 @@ TEST(AdcOnChip, EveryModeConvertsAtItsTime) {
   for (uint32_t i = 0; i < 3; ++i) {
     const int gap = static_cast<int>(f411test::variable(*sim, "trig_gap", i));
     EXPECT_NEAR(gap, 840, kGapSlack) << "trigger gap " << i;
+  }
+  // TIM3_CC1: the conversion (15 ADC cycles, 60 core cycles) starts on
+  // OC1REF's falling edge at CNT 100, or its rising edge at CNT 0.
+  const uint32_t start[2] = {100, 0};
+  for (uint32_t i = 0; i < 2; ++i) {
+    const uint32_t cnt = f411test::variable(*sim, "cc_cnt", i);
+    EXPECT_GE(cnt, start[i] + 60) << (i ? "rising" : "falling");
+    EXPECT_LE(cnt, start[i] + 60 + kGapSlack + 8) << (i ? "rising" : "falling");
   }
 }
 

@@ -9,7 +9,8 @@
 //   discontinuous  IN0, IN8, IN17, IN0 two per SWSTART
 //   injected    IN17, IN0 (JOFR2 48), IN18, one JSWSTART
 //   DMA2 stream 0: circular, double-buffered, and one-shot without DDS
-//   timer       TIM2 TRGO (update, every 840 cycles) starts each conversion
+//   timer       TIM2 TRGO (update, every 840 cycles) starts each conversion;
+//               TIM3 OC1REF (PWM 1, CCR1 100) on its falling and rising edge
 #include <stdint.h>
 
 #include "board.h"
@@ -77,6 +78,15 @@
 #define TIM2_PSC REG32(TIM2_BASE + 0x28)
 #define TIM2_ARR REG32(TIM2_BASE + 0x2C)
 #define TIM_MMS_UPDATE (2u << 4)
+#define TIM3_BASE 0x40000400u
+#define TIM3_CR1 REG32(TIM3_BASE + 0x00)
+#define TIM3_CCMR1 REG32(TIM3_BASE + 0x18)
+#define TIM3_CNT REG32(TIM3_BASE + 0x24)
+#define TIM3_ARR REG32(TIM3_BASE + 0x2C)
+#define TIM3_CCR1 REG32(TIM3_BASE + 0x34)
+#define TIM_OC1M_PWM1 (6u << 4)
+#define RCC_APB1ENR_TIM3EN (1u << 1)
+#define CR2_EXTEN_FALLING (2u << 28)
 
 volatile uint32_t single_data[3], single_cycles[3];
 volatile uint32_t cont_data[4], cont_gap[3];
@@ -90,6 +100,7 @@ volatile uint32_t dbm_ct_after_first;
 volatile uint16_t once_buf[6];
 volatile uint32_t once_ndtr, once_sr;
 volatile uint32_t trig_data[4], trig_gap[3];
+volatile uint32_t cc_cnt[2];  // TIM3_CNT at EOC: falling edge, rising edge
 volatile uint32_t done;
 
 static void wait_cycles(uint32_t n) {
@@ -154,7 +165,7 @@ int main(void) {
   clock_84mhz();
   RCC_AHB1ENR |= RCC_AHB1ENR_GPIOAEN | RCC_AHB1ENR_GPIOBEN | RCC_AHB1ENR_DMA2EN;
   RCC_APB2ENR |= RCC_APB2ENR_ADC1EN;
-  RCC_APB1ENR |= RCC_APB1ENR_TIM2EN;
+  RCC_APB1ENR |= RCC_APB1ENR_TIM2EN | RCC_APB1ENR_TIM3EN;
   GPIO_MODER(GPIOA_BASE) |= 3u << (2 * 0);  // PA0 analog
   GPIO_MODER(GPIOB_BASE) |= 3u << (2 * 0);  // PB0 analog
   DEMCR |= DEMCR_TRCENA;
@@ -284,6 +295,22 @@ int main(void) {
   }
   TIM2_CR1 = 0;
   adc_off();
+
+  // TIM3_CC1 (EXTSEL 7): OC1REF falls at CNT 100 and rises at the update.
+  TIM3_ARR = 839;
+  TIM3_CCR1 = 100;
+  TIM3_CCMR1 = TIM_OC1M_PWM1;
+  TIM3_CR1 = 1;
+  const uint32_t edges[2] = {CR2_EXTEN_FALLING, CR2_EXTEN_RISING};
+  for (int i = 0; i < 2; i++) {
+    adc_on(0);
+    ADC_CR2 = CR2_ADON | edges[i] | CR2_EXTSEL(7);
+    wait_eoc();
+    cc_cnt[i] = TIM3_CNT;
+    (void)ADC_DR;
+    adc_off();
+  }
+  TIM3_CR1 = 0;
   done = 1;
   return 0;
 }
