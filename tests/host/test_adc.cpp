@@ -409,6 +409,7 @@ TEST(AdcOnChip, EveryModeConvertsAtItsTime) {
   std::string error;
   ASSERT_TRUE(sim->set_analog("PA0", "1.65", error)) << error;
   ASSERT_TRUE(sim->set_analog("PB0", "0.5", error)) << error;
+  ASSERT_TRUE(sim->drive_pin("PC11", 20 * f411::kPsPerMs, true));
   const auto r = sim->run(f411test::until(f411::kPsPerS));
   f411test::expect_exit(*sim, r, 0);
   ASSERT_EQ(f411test::variable(*sim, "done"), 1u);
@@ -460,6 +461,10 @@ TEST(AdcOnChip, EveryModeConvertsAtItsTime) {
     EXPECT_GE(cnt, start[i] + 60) << (i ? "rising" : "falling");
     EXPECT_LE(cnt, start[i] + 60 + kGapSlack + 8) << (i ? "rising" : "falling");
   }
+  // PC11's rising edge at 20 ms on EXTI line 11 started the last conversion.
+  EXPECT_EQ(f411test::variable(*sim, "exti_data"), 2048u);
+  EXPECT_GE(sim->time_ns(), 20000000u);
+  EXPECT_LE(sim->time_ns(), 20100000u);
 }
 
 TEST(AdcOnChip, AnalogOptionErrorsAreOneLine) {

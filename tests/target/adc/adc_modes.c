@@ -11,6 +11,7 @@
 //   DMA2 stream 0: circular, double-buffered, and one-shot without DDS
 //   timer       TIM2 TRGO (update, every 840 cycles) starts each conversion;
 //               TIM3 OC1REF (PWM 1, CCR1 100) on its falling and rising edge
+//   EXTI 11     PC11 through SYSCFG (EXTSEL 15): the host raises it at 20 ms
 #include <stdint.h>
 
 #include "board.h"
@@ -101,6 +102,7 @@ volatile uint16_t once_buf[6];
 volatile uint32_t once_ndtr, once_sr;
 volatile uint32_t trig_data[4], trig_gap[3];
 volatile uint32_t cc_cnt[2];  // TIM3_CNT at EOC: falling edge, rising edge
+volatile uint32_t exti_data;
 volatile uint32_t done;
 
 static void wait_cycles(uint32_t n) {
@@ -311,6 +313,16 @@ int main(void) {
     adc_off();
   }
   TIM3_CR1 = 0;
+
+  // EXTI line 11 from PC11.
+  RCC_AHB1ENR |= RCC_AHB1ENR_GPIOCEN;
+  RCC_APB2ENR |= RCC_APB2ENR_SYSCFGEN;
+  REG32(SYSCFG_BASE + 0x10) = 2u << 12;  // EXTICR3: line 11 from port C
+  adc_on(0);
+  ADC_CR2 = CR2_ADON | CR2_EXTEN_RISING | CR2_EXTSEL(15);
+  wait_eoc();
+  exti_data = ADC_DR;
+  adc_off();
   done = 1;
   return 0;
 }
