@@ -12,6 +12,7 @@
 
 #include "devices/adc.h"
 #include "fake_soc.h"
+#include "register_fields.h"
 #include "support.h"
 
 namespace {
@@ -332,6 +333,65 @@ TEST(Adc, InjectedAfterTheRegularGroupWithJautoAndDuringIt) {
     EXPECT_EQ(r.rd(Adc::kSr) & Adc::kEoc, Adc::kEoc);
     EXPECT_EQ(r.rd(Adc::kDr), 1241u);
   }
+}
+
+// ---- external triggers ----
+
+TEST(Adc, ExternalTriggerSourcesAndEdges) {
+  struct Case {
+    const char* name;
+    bool injected;
+    unsigned sel, exten;
+    int timer, signal;  // what sends the edges: a rising one, then a falling one
+    int conversions;
+  };
+  const Case cases[] = {
+      {"TIM2 TRGO, rising", false, 6, 1, 2, Adc::kTrgo, 1},
+      {"TIM2 TRGO, falling", false, 6, 2, 2, Adc::kTrgo, 1},
+      {"TIM2 TRGO, both", false, 6, 3, 2, Adc::kTrgo, 2},
+      {"TIM2 TRGO, trigger off", false, 6, 0, 2, Adc::kTrgo, 0},
+      {"TIM1 CC3 selected, TIM3 TRGO sent", false, 2, 1, 3, Adc::kTrgo, 0},
+      {"TIM1 CC3", false, 2, 1, 1, 2, 1},
+      {"TIM5 CC2", false, 11, 3, 5, 1, 2},
+      {"injected TIM2 TRGO", true, 3, 1, 2, Adc::kTrgo, 1},
+      {"injected TIM4 CC3, both", true, 8, 3, 4, 2, 2},
+      {"injected TIM1 CC4 selected, TIM1 CC1 sent", true, 0, 1, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    r.set_volts(0, 1.65);
+    r.power_on();
+    const uint32_t trigger = c.injected ? c.sel << Adc::kJextselShift | c.exten << Adc::kJextenShift
+                                        : c.sel << Adc::kExtselShift | c.exten << Adc::kExtenShift;
+    r.wr(Adc::kCr2, Adc::kAdon | trigger);
+    EXPECT_EQ(r.adc.listens(c.timer, c.signal), c.conversions > 0);
+    const uint32_t done = c.injected ? Adc::kJeoc : Adc::kEoc;
+    int conversions = 0;
+    for (const bool level : {true, false}) {
+      r.adc.timer_output(c.timer, c.signal, level, r.soc.now_ps());
+      r.soc.advance(10 * f411::kPsPerUs);
+      if (r.rd(Adc::kSr) & done) ++conversions;
+      r.wr(Adc::kSr, ~done);
+    }
+    EXPECT_EQ(conversions, c.conversions);
+  }
+}
+
+TEST(Adc, RegistersDecodeForTheMonitor) {
+  const auto lines =
+      f411::describe_register("ADC1", "CR2", Adc::kAdon | Adc::kSwstart | 6u << Adc::kExtselShift);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("0x40012008"), std::string::npos) << lines[0];
+  const std::string all = [&] {
+    std::string a;
+    for (const auto& l : lines) a += l + "\n";
+    return a;
+  }();
+  EXPECT_NE(all.find("SWSTART"), std::string::npos) << all;
+  EXPECT_NE(all.find("EXTSEL"), std::string::npos) << all;
+  EXPECT_NE(f411::register_layout("ADC1", "CCR"), nullptr);
+  EXPECT_EQ(f411::register_layout("ADC1", "CCR")->offset, 0x304u);
 }
 
 // ---- --analog values ----
