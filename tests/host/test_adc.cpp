@@ -462,7 +462,7 @@ std::vector<uint32_t> Halves(const f411::Simulator& sim, const std::string& name
 
 // Core cycles at 84 MHz with ADCCLK 21 MHz: four per ADC cycle. A measured
 // time adds the register writes and one round of the polling loop at most.
-constexpr uint32_t kCoreCyclesPerAdcCycle = 4, kPollSlack = 40, kGapSlack = 12;
+constexpr uint32_t kCoreCyclesPerAdcCycle = 4, kPollSlack = 16, kGapSlack = 12;
 
 TEST(AdcOnChip, EveryModeConvertsAtItsTime) {
   auto sim = f411test::load("adc/adc_modes");
