@@ -551,8 +551,8 @@ TEST(AdcOnChip, AnalogOptionErrorsAreOneLine) {
   }
 }
 
-TEST(TimerDma, UpdateRequestsWriteATableIntoGpioaOdr) {
-  auto sim = f411test::load("adc/tim_dma_odr");
+void ExpectLedEveryUpdate(const std::string& image) {
+  auto sim = f411test::load(image);
   const auto r = sim->run(f411test::until(f411::kPsPerS));
   f411test::expect_exit(*sim, r, 0);
   EXPECT_EQ(f411test::variable(*sim, "ndtr_left"), 0u);
@@ -564,6 +564,15 @@ TEST(TimerDma, UpdateRequestsWriteATableIntoGpioaOdr) {
       const int64_t gap = static_cast<int64_t>(events[i].time_ns - events[i - 1].time_ns);
       EXPECT_NEAR(gap, 100000, 30) << "one update every 100 us, event " << i;
     }
+  }
+}
+
+TEST(TimerDma, UpdateRequestsWriteATableIntoGpioaOdr) {
+  // TIM3_UP through DMA1 stream 2 channel 5; TIM1_UP through DMA2 stream 5
+  // channel 6.
+  for (const char* image : {"adc/tim_dma_odr_tim3", "adc/tim_dma_odr_tim1"}) {
+    SCOPED_TRACE(image);
+    ExpectLedEveryUpdate(image);
   }
 }
 
