@@ -488,6 +488,9 @@ TEST(AdcOnChip, EveryModeConvertsAtItsTime) {
     EXPECT_NEAR(gap, (15 + 12) * 4, kGapSlack) << "continuous gap " << i;
   }
   EXPECT_EQ(Words(*sim, "scan_data", 4), (std::vector<uint32_t>{2048, 1501, 943, 620}));
+  const uint32_t scan = (3 + 12 + 480 + 12 + 480 + 12 + 3 + 12) * kCoreCyclesPerAdcCycle;
+  EXPECT_GE(f411test::variable(*sim, "scan_cycles"), scan);
+  EXPECT_LE(f411test::variable(*sim, "scan_cycles"), scan + kPollSlack);
   EXPECT_EQ(Words(*sim, "disc_data", 4), (std::vector<uint32_t>{2048, 620, 1501, 2048}));
   EXPECT_EQ(f411test::variable(*sim, "disc_waiting"), 0u)
       << "a discontinuous group converts DISCNUM+1 channels per trigger";

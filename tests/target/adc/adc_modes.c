@@ -91,7 +91,7 @@
 
 volatile uint32_t single_data[3], single_cycles[3];
 volatile uint32_t cont_data[4], cont_gap[3];
-volatile uint32_t scan_data[4];
+volatile uint32_t scan_data[4], scan_cycles;
 volatile uint32_t disc_data[4], disc_waiting;
 volatile uint32_t inj_data[3], inj_cycles;
 volatile uint16_t circ_buf[8];
@@ -203,11 +203,13 @@ int main(void) {
   ADC_SMPR2 = 0;
   ADC_SQR1 = SQR1_L(4);
   ADC_SQR3 = SQ(1, 0) | SQ(2, 17) | SQ(3, 18) | SQ(4, 8);
+  uint32_t start = DWT_CYCCNT;
   ADC_CR2 = CR2_ADON | CR2_EOCS | CR2_SWSTART;
   for (int i = 0; i < 4; i++) {
-    wait_eoc();
+    last = wait_eoc();
     scan_data[i] = ADC_DR;
   }
+  scan_cycles = last - start;
 
   // Discontinuous, two conversions per trigger.
   adc_off();
@@ -231,11 +233,11 @@ int main(void) {
   adc_on(CR1_SCAN);
   ADC_JSQR = (2u << 20) | (17u << 5) | (0u << 10) | (18u << 15);
   ADC_JOFR(2) = 48;
-  const uint32_t t0 = DWT_CYCCNT;
+  start = DWT_CYCCNT;
   ADC_CR2 = CR2_ADON | CR2_JSWSTART;
   while (!(ADC_SR & SR_JEOC)) {
   }
-  inj_cycles = DWT_CYCCNT - t0;
+  inj_cycles = DWT_CYCCNT - start;
   for (int i = 0; i < 3; i++) inj_data[i] = ADC_JDR(i + 1);
 
   // DMA2, circular: IN0, IN8 continuously into eight halfwords, two rounds.
