@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "debug_info.h"
+#include "devices/adc.h"
 #include "devices/crc.h"
 #include "devices/dbgmcu.h"
 #include "devices/dma.h"
@@ -322,6 +323,8 @@ struct Simulator::Impl final : Soc {
   void request_reset(ResetCause cause);
   // Connects RCC, PWR, the RTC, EXTI, the watchdogs and DBGMCU.
   void wire_system();
+  // ADC1's pins, triggers and DMA; the timers' DMA requests.
+  void wire_analog();
   // The unique ID, the flash size and the option bytes.
   void write_identity();
   static constexpr uint32_t kOptionRdpLevel0 = 0xAA, kOptionUserShipped = 0xEC,
@@ -600,6 +603,7 @@ struct Simulator::Impl final : Soc {
   SpiFlash spi_flash_;                      // on SPI1 (PA5/PA6/PA7)
   static constexpr int kSpiFlashCsPin = 4;  // PA4
   void wire_spi();
+  Adc adc1_;
   static constexpr unsigned kWwdgEnableBit = 11;  // RCC_APB1ENR.WWDGEN
   static constexpr char kRtcAf1Port = 'C';
   static constexpr int kRtcAf1Pin = 13;

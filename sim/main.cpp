@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Runs a firmware ELF on a simulated STM32F411RE (NUCLEO-F411RE) board.", "f411sim"};
   std::string elf, time_text, lines_text, console_log, state_file, itm_file, spi_flash_file;
   bool quiet = false, realtime = false;
-  std::vector<std::string> reads, presses, faults, profiles, uart_inputs, drives, uarts, sensors;
+  std::vector<std::string> reads, presses, faults, profiles, uart_inputs, drives, uarts, sensors,
+      analogs;
   bool pty = false, pty_wait = false;
   int gdb_port = -1;
   app.add_option("FIRMWARE", elf, "firmware ELF, as it would be flashed")->required();
@@ -127,6 +128,11 @@ int main(int argc, char** argv) {
   app.add_option("--drive", drives,
                  "drive a pin from outside: PIN=AT:LEVEL[,AT:LEVEL...], e.g. PA0=1ms:1,1.5ms:0 "
                  "(repeatable)");
+  app.add_option(
+      "--analog", analogs,
+      "the voltage on an ADC input pin (PA0-PA7, PB0, PB1, PC0-PC5): PIN=VOLTS (PA0=1.65) "
+      "or PIN=ramp:FROM..TO@PERIOD[,once] (PA1=ramp:0..3.3@10ms, repeating unless once) "
+      "(repeatable)");
   app.add_option("--uart-input", uart_inputs,
                  "send bytes to USART2 RX from AT at 115200 baud: AT:TEXT (escapes \\n \\r \\xHH)");
   app.add_option("--fault", faults,
@@ -220,6 +226,14 @@ int main(int argc, char** argv) {
         return fail("--drive: no pin '" + pin + "' on the board (ports A, B, C, H; pins 0-15)");
       pos = comma + 1;
     }
+  }
+  for (const std::string& a : analogs) {
+    const auto eq = a.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == a.size())
+      return fail("--analog: malformed '" + a + "' (use PIN=VOLTS or PIN=ramp:FROM..TO@PERIOD)");
+    std::string error;
+    if (!sim->set_analog(a.substr(0, eq), a.substr(eq + 1), error))
+      return fail("--analog: " + error);
   }
   for (const std::string& u : uart_inputs) {
     const auto colon = u.find(':');

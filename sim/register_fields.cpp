@@ -802,6 +802,85 @@ Layouts systick() {
   };
 }
 
+Layouts adc() {
+  Fields smpr1, smpr2, sqr1, sqr2, sqr3, jsqr;
+  static const char* const kSmp[] = {"SMP0",  "SMP1",  "SMP2",  "SMP3",  "SMP4",  "SMP5",  "SMP6",
+                                     "SMP7",  "SMP8",  "SMP9",  "SMP10", "SMP11", "SMP12", "SMP13",
+                                     "SMP14", "SMP15", "SMP16", "SMP17", "SMP18"};
+  static const char* const kSq[] = {"SQ1", "SQ2",  "SQ3",  "SQ4",  "SQ5",  "SQ6",  "SQ7",  "SQ8",
+                                    "SQ9", "SQ10", "SQ11", "SQ12", "SQ13", "SQ14", "SQ15", "SQ16"};
+  for (uint8_t i = 0; i < 10; ++i) smpr2.push_back({kSmp[i], static_cast<uint8_t>(3 * i), 3});
+  for (uint8_t i = 10; i < 19; ++i)
+    smpr1.push_back({kSmp[i], static_cast<uint8_t>(3 * (i - 10)), 3});
+  for (uint8_t i = 0; i < 6; ++i) sqr3.push_back({kSq[i], static_cast<uint8_t>(5 * i), 5});
+  for (uint8_t i = 6; i < 12; ++i) sqr2.push_back({kSq[i], static_cast<uint8_t>(5 * (i - 6)), 5});
+  for (uint8_t i = 12; i < 16; ++i) sqr1.push_back({kSq[i], static_cast<uint8_t>(5 * (i - 12)), 5});
+  sqr1.push_back({"L", 20, 4});
+  jsqr = {{"JSQ1", 0, 5}, {"JSQ2", 5, 5}, {"JSQ3", 10, 5}, {"JSQ4", 15, 5}, {"JL", 20, 2}};
+  const Fields sr = {{"AWD", 0, 1},   {"EOC", 1, 1},  {"JEOC", 2, 1},
+                     {"JSTRT", 3, 1}, {"STRT", 4, 1}, {"OVR", 5, 1}};
+  return {
+      {"SR", 0x00, sr},
+      {"CR1",
+       0x04,
+       {{"AWDCH", 0, 5},
+        {"EOCIE", 5, 1},
+        {"AWDIE", 6, 1},
+        {"JEOCIE", 7, 1},
+        {"SCAN", 8, 1},
+        {"AWDSGL", 9, 1},
+        {"JAUTO", 10, 1},
+        {"DISCEN", 11, 1},
+        {"JDISCEN", 12, 1},
+        {"DISCNUM", 13, 3},
+        {"JAWDEN", 22, 1},
+        {"AWDEN", 23, 1},
+        {"RES", 24, 2},
+        {"OVRIE", 26, 1}}},
+      {"CR2",
+       0x08,
+       {{"ADON", 0, 1},
+        {"CONT", 1, 1},
+        {"DMA", 8, 1},
+        {"DDS", 9, 1},
+        {"EOCS", 10, 1},
+        {"ALIGN", 11, 1},
+        {"JEXTSEL", 16, 4},
+        {"JEXTEN", 20, 2},
+        {"JSWSTART", 22, 1},
+        {"EXTSEL", 24, 4},
+        {"EXTEN", 28, 2},
+        {"SWSTART", 30, 1}}},
+      {"SMPR1", 0x0C, smpr1},
+      {"SMPR2", 0x10, smpr2},
+      {"JOFR1", 0x14, {{"JOFFSET1", 0, 12}}},
+      {"JOFR2", 0x18, {{"JOFFSET2", 0, 12}}},
+      {"JOFR3", 0x1C, {{"JOFFSET3", 0, 12}}},
+      {"JOFR4", 0x20, {{"JOFFSET4", 0, 12}}},
+      {"HTR", 0x24, {{"HT", 0, 12}}},
+      {"LTR", 0x28, {{"LT", 0, 12}}},
+      {"SQR1", 0x2C, sqr1},
+      {"SQR2", 0x30, sqr2},
+      {"SQR3", 0x34, sqr3},
+      {"JSQR", 0x38, jsqr},
+      {"JDR1", 0x3C, {{"JDATA", 0, 16}}},
+      {"JDR2", 0x40, {{"JDATA", 0, 16}}},
+      {"JDR3", 0x44, {{"JDATA", 0, 16}}},
+      {"JDR4", 0x48, {{"JDATA", 0, 16}}},
+      {"DR", 0x4C, {{"DATA", 0, 16}}},
+      {"CSR",
+       0x300,
+       {{"AWD1", 0, 1},
+        {"EOC1", 1, 1},
+        {"JEOC1", 2, 1},
+        {"JSTRT1", 3, 1},
+        {"STRT1", 4, 1},
+        {"OVR1", 5, 1}}},
+      {"CCR", 0x304, {{"ADCPRE", 16, 2}, {"VBATE", 22, 1}, {"TSVREFE", 23, 1}}},
+      {"CDR", 0x308, {{"DATA1", 0, 16}, {"DATA2", 16, 16}}},
+  };
+}
+
 // Device kinds and their layouts; an instance's kind is its name without
 // the trailing port letter or number ("GPIOA" is a GPIO).
 struct Kind {
@@ -815,6 +894,7 @@ const std::vector<Kind>& kinds() {
       {"FLASH", flash()}, {"PWR", pwr()},   {"EXTI", exti()},   {"SYSCFG", syscfg()},
       {"I2C", i2c()},     {"SCB", scb()},   {"NVIC", nvic()},   {"SysTick", systick()},
       {"SPI", spi()},
+      {"ADC", adc()},
   };
   return k;
 }
@@ -830,6 +910,7 @@ const char* kind_of(const std::string& device) {
       {"TIM5", "TIM"},      {"I2C1", "I2C"},    {"I2C2", "I2C"},     {"I2C3", "I2C"},
       {"SPI1", "SPI"},      {"SPI2", "SPI"},    {"SPI3", "SPI"},     {"SPI4", "SPI"},
       {"SPI5", "SPI"},
+      {"ADC1", "ADC"},
   };
   auto it = instances.find(device);
   return it == instances.end() ? nullptr : it->second;

@@ -68,7 +68,8 @@ Simulator::Impl::Impl(const std::string& path)
       spi3_(*this, "SPI3"),
       spi4_(*this, "SPI4"),
       spi5_(*this, "SPI5"),
-      spi_flash_(*this) {
+      spi_flash_(*this),
+      adc1_(*this) {
   for (const ElfSegment& seg : elf_.segments) {
     if (seg.paddr >= kFlashBase && seg.paddr + seg.bytes.size() <= kFlashBase + kFlashSize) {
       std::memcpy(&flash_[seg.paddr - kFlashBase], seg.bytes.data(), seg.bytes.size());
@@ -127,12 +128,17 @@ Simulator::Impl::Impl(const std::string& path)
     };
   }
   wire_system();
+  devices_.push_back(&adc1_);
+  timed_devices_.push_back(&adc1_);
   // Pin levels reach EXTI through the line routing in SYSCFG.
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_, &gpioe_, &gpioh_})
     g->on_input_change = [this, g](int pin, bool level) {
       exti_.input(g->port(), pin, level);
       // PC13 is also RTC_AF1, the RTC's time stamp and tamper input.
       if (g->port() == kRtcAf1Port && pin == kRtcAf1Pin) rtc_.af1_input(level);
+      // EXTI lines 11 and 15 are also ADC1's trigger inputs.
+      if ((pin == 11 || pin == 15) && syscfg_.exti_port(pin) == g->port())
+        adc1_.exti_input(pin, level, now_ps());
     };
   // The timers' channels reach their pins through the alternate functions.
   const std::vector<Timer*> timers = {&tim1_, &tim2_, &tim3_, &tim4_,
@@ -148,6 +154,7 @@ Simulator::Impl::Impl(const std::string& path)
     };
   }
   wire_spi();
+  wire_analog();
   for (const PeripheralWindow& pw : kPeripheralWindows) {
     Device* d = nullptr;
     for (Device* m : devices_)
@@ -298,6 +305,37 @@ void Simulator::Impl::wire_spi() {
     if (input) input(pin, level);
   };
   gpioa_.set_external(kSpiFlashCsPin, true);
+}
+
+void Simulator::Impl::wire_analog() {
+  adc1_.pin_mode = [this](char port, int pin) {
+    Gpio* g = port == 'A' ? &gpioa_ : port == 'B' ? &gpiob_ : &gpioc_;
+    return g->mode(pin);
+  };
+  adc1_.pin_level = [this](char port, int pin) {
+    Gpio* g = port == 'A' ? &gpioa_ : port == 'B' ? &gpiob_ : &gpioc_;
+    return g->level(pin);
+  };
+  adc1_.connect_dma(&dma2_, DmaRequest::kAdc1);
+  dma2_.on_last_transfer = [this](DmaRequest r) {
+    if (r == DmaRequest::kAdc1) adc1_.transfer_complete();
+  };
+  // TIM1 and TIM2-TIM5 are ADC1's trigger sources; TIM1's DMA requests go
+  // to DMA2, TIM2-TIM5's to DMA1 (TIM9-TIM11 have none).
+  const std::pair<Timer*, int> sources[] = {
+      {&tim1_, 1}, {&tim2_, 2}, {&tim3_, 3}, {&tim4_, 4}, {&tim5_, 5}};
+  for (const auto& [t, n] : sources) {
+    const int number = n;
+    t->output_watched = [this, number](int signal) { return adc1_.listens(number, signal); };
+    t->on_output_edge = [this, number](int signal, bool level, uint64_t at) {
+      adc1_.timer_output(number, signal, level, at);
+    };
+    Dma* dma = number == 1 ? &dma2_ : &dma1_;
+    t->on_dma_request = [dma](const char* request) { dma->request(request); };
+  }
+  adc1_.on_triggers_changed = [this] {
+    for (Timer* t : {&tim1_, &tim2_, &tim3_, &tim4_, &tim5_}) t->output_watch_changed();
+  };
 }
 
 void Simulator::Impl::request_reset(ResetCause cause) {
@@ -462,6 +500,21 @@ bool Simulator::drive_pin(const std::string& pin, uint64_t at_ps, bool level) {
   if (pin.size() == 4 && pin[2] == '0') return false;
   return impl_->pins_.drive(pin[1], n, at_ps, level);
 }
+bool Simulator::set_analog(const std::string& pin, const std::string& value, std::string& error) {
+  const int channel = Adc::channel_of_pin(pin);
+  if (channel < 0) {
+    error = "'" + pin + "' is not an ADC input pin (PA0-PA7, PB0, PB1, PC0-PC5)";
+    return false;
+  }
+  auto source = Adc::parse_source(value, error);
+  if (!source) return false;
+  source->start_ps = impl_->now_ps();
+  impl_->adc1_.set_input(channel, *source);
+  return true;
+}
+
+void Simulator::set_die_temperature(double celsius) { impl_->adc1_.set_die_temperature(celsius); }
+
 bool Simulator::led() const { return impl_->board_.led(); }
 std::vector<Simulator::LedEvent> Simulator::led_events() const {
   std::vector<LedEvent> out;

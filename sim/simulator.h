@@ -126,6 +126,13 @@ class Simulator {
   // A signal on a pin ("PA0"): driven to `level` from `at` on, until the
   // next step for that pin. False when the board has no such pin.
   bool drive_pin(const std::string& pin, uint64_t at_ps, bool level);
+  // The voltage on an ADC input pin (PA0-PA7, PB0, PB1, PC0-PC5): "1.65"
+  // (volts), "ramp:0..3.3@10ms" (linear over the period from now, starting
+  // over each period) or "ramp:0..3.3@10ms,once" (then staying at the end).
+  // False, with the reason in `error`, for another pin or a malformed value.
+  bool set_analog(const std::string& pin, const std::string& value, std::string& error);
+  // The die temperature the ADC's temperature sensor reports (25 °C).
+  void set_die_temperature(double celsius);
   // LED LD2 (PA5) now, and every change with its time.
   bool led() const;
   struct LedEvent {

@@ -588,6 +588,8 @@ unsigned Dma::serve(int s) {
         st.ht_done = false;
       } else {
         finish(s, false);
+        if (on_last_transfer)
+          on_last_transfer(routed(s, static_cast<int>(field(st.cr, kChselShift, 7))));
       }
     }
   }

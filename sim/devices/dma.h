@@ -34,6 +34,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,6 +157,9 @@ class Dma : public Device {
 
   // The request a stream's channel selects on this controller.
   DmaRequest routed(int stream, int channel) const;
+  // A stream that is not circular made its last transfer for this request
+  // (the ADC stops its requests then unless DDS is set).
+  std::function<void(DmaRequest request)> on_last_transfer;
 
  private:
   struct Stream {

@@ -335,6 +335,7 @@ void Timer::reset() {
   psc_phase_ = 0;
   ccr_active_.fill(0);
   ref_.fill(false);
+  watched_ref_.fill(false);
   ti_.fill(false);
   ic_count_.fill(0);
   trgi_ = false;
@@ -748,6 +749,7 @@ bool Timer::match_observable(int ch) const {
 bool Timer::ref_observed(int ch) const {
   if (routed(ch) || (inst_.kind == Kind::kAdvanced && ch < 3 && routed(kSignalCh1n + ch)))
     return true;
+  if (output_watched && output_watched(ch)) return true;
   if (!trgo_listened()) return false;
   if (inst_.kind == Kind::kOneChannel) return ch == 0;
   return master_mode() == kMmsOc1Ref + static_cast<unsigned>(ch);
@@ -903,6 +905,10 @@ void Timer::drive_outputs() {
     follow(ch, ref_[ch], pair && dt);
     // Alone, OCxN follows OCxREF; with OCx it is the complement.
     if (adv && ch < 3) follow(kSignalCh1n + ch, pair ? !ref_[ch] : ref_[ch], pair && dt);
+    if (ref_[ch] != watched_ref_[ch]) {
+      watched_ref_[ch] = ref_[ch];
+      if (on_output_edge) on_output_edge(ch, ref_[ch], now);
+    }
   }
   push_outputs();
 }
@@ -1040,6 +1046,7 @@ bool Timer::trgo_level() const {
 }
 
 bool Timer::trgo_listened() const {
+  if (output_watched && output_watched(kOutputTrgo)) return true;
   for (const Timer* s : slaves_)
     if (s->listens(*this)) return true;
   return false;
@@ -1059,6 +1066,7 @@ void Timer::trgo_pulse() {
 
 void Timer::emit_trgo(bool rising) {
   const uint64_t at = event_ps();
+  if (on_output_edge) on_output_edge(kOutputTrgo, rising, at);
   for (Timer* s : slaves_) s->itr_input(*this, rising, at);
 }
 

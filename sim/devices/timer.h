@@ -89,6 +89,14 @@ class Timer : public Device {
   void pins_reconfigured();
   // A DMA request, by its name in the DMA request table ("TIM2_UP", "TIM2_CH1").
   std::function<void(const char* request)> on_dma_request;
+  // Another peripheral (the ADC's triggers) watching OC1REF-OC4REF (signal
+  // 0-3) or TRGO (kOutputTrgo): whether it watches a signal, and each of
+  // its edges with the time of the edge. Call output_watch_changed() around
+  // a change of what is watched.
+  static constexpr int kOutputTrgo = 4;
+  std::function<bool(int signal)> output_watched;
+  std::function<void(int signal, bool level, uint64_t at_ps)> on_output_edge;
+  void output_watch_changed() { resync(); }
 
   // Pin signals of a timer: CH1-CH4, CH1N-CH3N, BKIN.
   static constexpr int kSignalCh1 = 0, kSignalCh1n = 4, kSignalBkin = 7, kSignalEtr = 8;
@@ -281,7 +289,8 @@ class Timer : public Device {
   bool trgo_ = false;                  // the level last sent to the slaves
   bool break_active_ = false;          // the break input level is active
   std::optional<bool> bkin_;
-  bool etr_ = false;  // ETR's pin level
+  std::array<bool, 4> watched_ref_{};  // OCxREF as on_output_edge last heard it
+  bool etr_ = false;                   // ETR's pin level
   uint32_t etr_count_ =
       0;  // ETRP rising edges prescaled away           // BKIN's pin level, once routed
   // Pin outputs: their active level before polarity (CHx, CHxN) and what
