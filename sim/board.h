@@ -336,6 +336,17 @@ struct Simulator::Impl final : Soc {
   static constexpr std::size_t kMaxResetRecords = 1000;
   std::vector<ResetRecord> resets_;
   uint64_t resets_total_ = 0;
+  // Level changes of the package's pins as IDR reads them (outputs read
+  // back included): the first kMaxPinEvents, and how many there were.
+  struct PinEvent {
+    uint64_t time_ps;
+    char port;
+    uint8_t pin;
+    bool level;
+  };
+  static constexpr std::size_t kMaxPinEvents = 10000;
+  std::vector<PinEvent> pin_events_;
+  uint64_t pin_events_total_ = 0;
   bool reset_pending_ = false;
   ResetCause pending_cause_ = ResetCause::kPin;
   void set_code_mode(bool on);

@@ -54,7 +54,7 @@ Simulator::Impl::Impl(const std::string& path)
       tim10_(*this, "TIM10"),
       tim11_(*this, "TIM11"),
       board_(*this, gpioa_, gpioc_, usart2_),
-      pins_(*this, {&gpioa_, &gpiob_, &gpioc_, &gpioh_}),
+      pins_(*this, {&gpioa_, &gpiob_, &gpioc_, &gpiod_, &gpioh_}),
       dwt_(*this),
       itm_(*this),
       dbgmcu_(*this),
@@ -108,6 +108,11 @@ Simulator::Impl::Impl(const std::string& path)
   // Pin levels reach EXTI through the line routing in SYSCFG.
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_, &gpioe_, &gpioh_})
     g->on_input_change = [this, g](int pin, bool level) {
+      if (PinDriver::bonded(g->port(), pin)) {
+        ++pin_events_total_;
+        if (pin_events_.size() < kMaxPinEvents)
+          pin_events_.push_back({now_ps(), g->port(), static_cast<uint8_t>(pin), level});
+      }
       exti_.input(g->port(), pin, level);
       // PC13 is also RTC_AF1, the RTC's time stamp and tamper input.
       if (g->port() == kRtcAf1Port && pin == kRtcAf1Pin) rtc_.af1_input(level);
