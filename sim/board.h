@@ -255,6 +255,9 @@ struct Simulator::Impl final : Soc {
   }
   // The device behind a window at a byte offset.
   Device* device_of(Window& w, uint32_t off);
+  // An access that a gated or held peripheral does not take: reported when
+  // the window has no model (Unimplemented).
+  void note_unmodelled(Window& w, uint32_t off, bool is_write);
   // An access to a device window at a byte offset, as the core makes it.
   uint32_t device_read(Window& w, uint32_t off, unsigned size);
   void device_write(Window& w, uint32_t off, uint32_t value, unsigned size);

@@ -137,7 +137,10 @@ uint32_t Simulator::Impl::device_read(Window& w, uint32_t off, unsigned size) {
   const uint64_t now = now_ps();
   service(now);
   idle_.device_read();
-  if (!clocked(w)) return 0;  // a gated peripheral reads as zero
+  if (!clocked(w)) {  // a gated peripheral reads as zero
+    note_unmodelled(w, off, false);
+    return 0;
+  }
   Device* d = device_of(w, off);
   if (d->read_is_volatile(off)) idle_.volatile_access();
   return d->read(off, size);
@@ -147,8 +150,11 @@ void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsi
   if (!debug_.watches.empty() && debug_.host_calls == 0) on_watch(w.base + off, size, true);
   service(now_ps());
   idle_.volatile_access();  // a write changes device state: the loop is not idle
-  if (!clocked(w)) return;  // a gated peripheral loses writes
-  if (held_in_reset(w)) return;  // and so does one its RCC reset bit holds
+  // A gated peripheral loses writes, and so does one its RCC reset bit holds.
+  if (!clocked(w) || held_in_reset(w)) {
+    note_unmodelled(w, off, true);
+    return;
+  }
   device_of(w, off)->write(off, value, size);
 }
 
@@ -194,7 +200,12 @@ bool Simulator::Impl::dma_read(uint32_t addr, unsigned size, uint32_t& v) {
   }
   Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
   if (!w) return false;
-  v = clocked(*w) ? device_of(*w, addr - w->base)->read(addr - w->base, size) : 0;
+  if (!clocked(*w)) {
+    note_unmodelled(*w, addr - w->base, false);
+    v = 0;
+    return true;
+  }
+  v = device_of(*w, addr - w->base)->read(addr - w->base, size);
   return true;
 }
 
@@ -206,8 +217,17 @@ bool Simulator::Impl::dma_write(uint32_t addr, unsigned size, uint32_t v) {
   }
   Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
   if (!w) return false;
-  if (clocked(*w)) device_of(*w, addr - w->base)->write(addr - w->base, v, size);
+  if (clocked(*w) && !held_in_reset(*w))
+    device_of(*w, addr - w->base)->write(addr - w->base, v, size);
+  else
+    note_unmodelled(*w, addr - w->base, true);
   return true;
+}
+
+void Simulator::Impl::note_unmodelled(Window& w, uint32_t off, bool is_write) {
+  // An unmodelled peripheral is reported at its first access, whether or
+  // not its clock is on.
+  if (auto* u = dynamic_cast<Unimplemented*>(w.device)) u->touched(off, is_write);
 }
 
 Simulator::Impl::Window* Simulator::Impl::window_at(uint32_t addr) {

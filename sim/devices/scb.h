@@ -106,6 +106,10 @@ class Scb : public Device {
   void write_demcr(uint32_t before, uint32_t written);
   // DHCSR, DCRSR and DCRDR: the first access is reported.
   void note_debug_access(uint32_t offset, bool is_write);
+  // The MPU's registers (TYPE at 0xD90 to RASR_A3 at 0xDBC) are not
+  // modelled: the first access is reported.
+  static constexpr uint32_t kMpuFirst = 0xD90, kMpuEnd = 0xDC0;
+  void note_mpu_access(uint32_t offset, bool is_write);
 
   static constexpr std::size_t kRegs = 40;
   using Table = std::array<RegSpec<Scb>, kRegs>;
@@ -114,6 +118,7 @@ class Scb : public Device {
   Nvic& nvic_;
   RegBank<Scb, kRegs> bank_;
   bool debug_access_reported_ = false;
+  bool mpu_access_reported_ = false;
 };
 
 }  // namespace f411
