@@ -109,6 +109,22 @@ const PeripheralResetCase kPeripheralResets[] = {
     {"USART2.BRR", 0x0000016D, 0},
     {"I2C1.CR2", 0x00000010, 0},
     {"SYSCFG.EXTICR1", 0x00001234, 0},
+    {"GPIOB.MODER", 0x55555555, 0x00000280},
+    {"GPIOC.ODR", 0x0000A5A5, 0},
+    {"GPIOH.MODER", 0x00000005, 0},
+    {"CRC.IDR", 0x000000A5, 0},
+    {"DMA1.S0PAR", 0x40004404, 0},
+    {"DMA2.S7M0AR", 0x20000100, 0},
+    {"TIM1.ARR", 0x00001234, 0x0000FFFF},
+    {"TIM2.ARR", 0x00001234, 0xFFFFFFFF},
+    {"TIM3.PSC", 0x00000055, 0},
+    {"TIM4.CCR1", 0x00000077, 0},
+    {"TIM9.ARR", 0x00001234, 0x0000FFFF},
+    {"TIM10.CCR1", 0x00000042, 0},
+    {"TIM11.PSC", 0x00000009, 0},
+    {"USART1.BRR", 0x0000016D, 0},
+    {"USART6.BRR", 0x0000008B, 0},
+    {"PWR.CR", 0x0000C100, 0x00008000},
 };
 
 TEST(PeripheralReset, EachResetBitRestoresItsPeripheralAndHoldsIt) {
@@ -122,6 +138,32 @@ TEST(PeripheralReset, EachResetBitRestoresItsPeripheralAndHoldsIt) {
     EXPECT_EQ(variable(*sim, "released", i), c.reset);
     EXPECT_EQ(reg(*sim, c.reg), c.reset);
   }
+}
+
+TEST(PeripheralReset, ABusyPeripheralStopsWhereItIsAndStaysIdleAfterRelease) {
+  auto sim = load("system/system_periph_reset_running");
+  std::vector<int> usart1_line;
+  sim->on_uart("USART1", [&](uint64_t, int byte) { usart1_line.push_back(byte); });
+  expect_exit(*sim, sim->run(until(100 * kPsPerMs)), 0);
+  // TIM2: no update interrupt after the reset, the counter stopped at 0.
+  EXPECT_GE(variable(*sim, "tim2_irqs_at_reset"), 3u);
+  EXPECT_EQ(variable(*sim, "tim2_irqs_after"), variable(*sim, "tim2_irqs_at_reset"));
+  EXPECT_EQ(variable(*sim, "tim2_cnt_held"), 0u);
+  EXPECT_EQ(variable(*sim, "tim2_cnt_after"), 0u);
+  EXPECT_EQ(reg(*sim, "TIM2.CR1"), 0u);
+  EXPECT_EQ(reg(*sim, "TIM2.SR"), 0u);
+  // DMA2: the copy cut part of the way, no word moved after the reset.
+  const uint32_t copied = variable(*sim, "dma_copied_at_reset");
+  EXPECT_GT(copied, 0u);
+  EXPECT_LT(copied, 256u);
+  EXPECT_EQ(variable(*sim, "dma_copied_after"), copied);
+  EXPECT_EQ(variable(*sim, "dma_ndtr_held"), 0u);
+  EXPECT_EQ(variable(*sim, "dma_cr_after"), 0u);
+  EXPECT_EQ(reg(*sim, "DMA2.LISR"), 0u) << "no transfer-complete flag";
+  // USART1: the frame under way is lost; the next one, sent after setting
+  // the USART up again, arrives.
+  EXPECT_EQ(variable(*sim, "usart_sent_after"), 0u);
+  EXPECT_EQ(usart1_line, (std::vector<int>{'K'}));
 }
 
 // ---- RCC timer clocks -----------------------------------------------------------
