@@ -199,6 +199,10 @@ struct Simulator::Impl final : Soc {
   // peripherals (others reach memory), at its cycle in the block.
   void begin_access();
   void end_access() { time_.access_cycles = kNever; }
+  // WFI or WFE with SCR.SLEEPDEEP: the chip would enter Stop or Standby,
+  // which are not modelled; reported once, the core then sleeps as in Sleep.
+  void note_deep_sleep();
+  bool deep_sleep_reported_ = false;
   // Time passes with the core asleep (WFI, WFE) until the next event.
   void sleep(const RunLimits& limits);
   bool wakes_from_sleep();

@@ -41,6 +41,9 @@ class Scb : public Device {
   // DEMCR.TRCENA: the DWT and ITM work only while it is set.
   bool trace_enabled() const { return bank_.at(kDemcr) & kDemcrTrcEna; }
 
+  // SCR.SLEEPDEEP: WFI and WFE ask for Stop or Standby rather than Sleep.
+  bool sleep_deep() const { return bank_.at(kScr) & (1u << 2); }
+
   // The floating-point context control, as the core updates it.
   uint32_t fpccr() const { return bank_.at(kFpccr); }
   void set_fpccr(uint32_t v) { bank_.at(kFpccr) = v; }

@@ -92,6 +92,23 @@ TEST(ResetCause, AResetLoopKeepsTheFirstThousandRecordsAndCountsThemAll) {
   EXPECT_EQ(state["resets_total"], 1101u);
 }
 
+TEST(ResetCause, DeepSleepIsReportedOnceAndSleepsAsSleepWithoutLpwrrstf) {
+  auto sim = load("system/system_deep_sleep");
+  testing::internal::CaptureStderr();
+  const f411::RunResult r = sim->run(until(100 * kPsPerMs));
+  const std::string err = testing::internal::GetCapturedStderr();
+  expect_exit(*sim, r, 0);  // 1 would be LPWRRSTF set
+  EXPECT_EQ(variable(*sim, "wakes"), 3u) << "each WFI woken by SysTick";
+  EXPECT_EQ(sim->resets().size(), 1u) << "Standby's wake-up reset does not happen";
+  const std::vector<std::string> lines = lines_of(err);
+  ASSERT_EQ(lines.size(), 1u) << err;
+  EXPECT_NE(lines[0].find("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=1 asks for Standby, which "
+                          "is not modelled"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(lines[0].find("LPWRRSTF never sets"), std::string::npos) << err;
+}
+
 // ---- RCC peripheral resets ----------------------------------------------------
 
 struct PeripheralResetCase {
