@@ -73,6 +73,12 @@ TEST(ResetCause, EachCauseLeavesItsFlagsForTheNextBoot) {
     EXPECT_EQ(bkp(*sim, 2), kPowerOnFlags | c.flags) << "flags add up until RMVF";
     EXPECT_EQ(bkp(*sim, 10), 0x5AA5F00Du) << "SRAM keeps its contents";
     EXPECT_EQ(bkp(*sim, 11), 0u) << "RMVF clears every flag";
+    // RCC, PWR and the peripherals start again from their reset values.
+    EXPECT_EQ(bkp(*sim, 12), 0u) << "RCC_AHB1ENR";
+    EXPECT_EQ(bkp(*sim, 13), 0u) << "RCC_APB1ENR";
+    EXPECT_EQ(bkp(*sim, 14), 0x00008000u) << "PWR_CR: DBP cleared";
+    EXPECT_EQ(bkp(*sim, 15), 0xA8000000u) << "GPIOA_MODER";
+    EXPECT_EQ(bkp(*sim, 16), 0u) << "TIM2_CR1";
     const nlohmann::json state = nlohmann::json::parse(sim->state_json({}));
     ASSERT_EQ(state["resets"].size(), 2u);
     EXPECT_EQ(state["resets"][0]["cause"], "power-on");
