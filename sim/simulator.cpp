@@ -121,7 +121,7 @@ Simulator::Impl::Impl(const std::string& path)
   const std::vector<Timer*> timers = {&tim1_, &tim2_, &tim3_, &tim4_,
                                       &tim5_, &tim9_, &tim10_, &tim11_};
   Timer::connect_triggers(timers);
-  for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_}) {
+  for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_}) {
     for (Timer* t : timers) t->attach_port(*g);
     g->on_alternate_input = [timers, g](int pin, int af, bool level) {
       for (Timer* t : timers) t->pin_input(g->port(), pin, af, level);

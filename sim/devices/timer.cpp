@@ -99,7 +99,8 @@ const Timer::Instance& Timer::instance(const char* name) {
   using K = Kind;
   constexpr int kCh1 = kSignalCh1, kCh2 = 1, kCh3 = 2, kCh4 = 3, kCh1n = kSignalCh1n, kCh2n = 5,
                 kCh3n = 6, kBkin = kSignalBkin, kEtr = kSignalEtr;
-  // Pins from the datasheet's alternate function table (ports A-C).
+  // Pins from the datasheet's alternate function table (the LQFP64's ports
+  // A-C and PD2).
   static const Instance kInstances[] = {
       {"TIM1",
        K::kAdvanced,
@@ -170,7 +171,8 @@ const Timer::Instance& Timer::instance(const char* name) {
         {kCh3, 'B', 0},
         {kCh3, 'C', 8},
         {kCh4, 'B', 1},
-        {kCh4, 'C', 9}}},
+        {kCh4, 'C', 9},
+        {kEtr, 'D', 2}}},
       {"TIM4",
        K::kGeneral,
        false,

@@ -25,9 +25,9 @@
 // requests go to on_dma_request by their name in the DMA request table.
 // Encoder modes 1-3 count TI1FP1/TI2FP2 edges up or down (the prescaler is
 // not used). TIM1's CCPC preloads CCxE/CCxNE/OCxM of channels 1-3 until a
-// commutation (COMG, or TRGI with CCUS). The ETR pin (TIM1, TIM2; the others'
-// are not on this board's ports) with ETP and ETPS: external clock mode 2
-// and the ETRF trigger. Captures from TRC take the trigger input's rising
+// commutation (COMG, or TRGI with CCUS). The ETR pin (TIM1 PA12, TIM2
+// PA0/PA5/PA15, TIM3 PD2; TIM4's PE0 is not bonded out) with ETP and ETPS:
+// external clock mode 2 and the ETRF trigger. Captures from TRC take the trigger input's rising
 // edges.
 // The prescaler phase restarts when the counter starts (CEN set, gate
 // open). A clock change re-anchors the counter, keeping the phase.
@@ -260,7 +260,7 @@ class Timer : public Device {
   const int irq_up_, irq_cc_, irq_trg_, irq_brk_;
   const int channels_;
   std::array<std::string, 7> dma_names_;
-  std::array<Gpio*, 3> ports_{};  // A, B, C
+  std::array<Gpio*, 4> ports_{};  // A, B, C, D
   std::array<Timer*, 4> masters_{};
   std::vector<Timer*> slaves_;
 
