@@ -295,6 +295,39 @@ TEST(Wwdg, CountsOnlyWhileItsApb1ClockIsEnabled) {
   EXPECT_EQ(peek(*sim, kCr), 0x7Fu - 20) << "no ticks while gated";
 }
 
+TEST(Wwdg, DebuggerHoldCountsUnlessDbgmcuFreezesIt) {
+  constexpr uint32_t kApb1enr = 0x40023840, kWwdgen = 1u << 11, kCr = 0x40002C00,
+                     kCfr = 0x40002C04, kApb1Fz = 0xE0042008, kWwdgStop = 1u << 11;
+  // WDGTB 3 at PCLK1 16 MHz: a tick every 2.048 ms; T from 0x7F to 0x3F in
+  // 64 ticks, 131.072 ms.
+  constexpr uint64_t kTimeoutNs = 64 * 4096 * 8 * 1000000000ull / 16000000;
+  for (bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "frozen" : "running");
+    auto sim = load("system/system_rtc_idle");
+    sim->run(until(10 * kPsPerMs));
+    const uint64_t t0_ns = sim->time_ns();
+    if (frozen) poke(*sim, kApb1Fz, kWwdgStop);
+    poke(*sim, kApb1enr, peek(*sim, kApb1enr) | kWwdgen);
+    poke(*sim, kCfr, (3u << 7) | 0x7F);
+    poke(*sim, kCr, 0x80 | 0x7F);  // WDGA, T = 0x7F
+    sim->run(until(20 * kPsPerMs));
+    ASSERT_EQ(sim->resets().size(), 1u);
+    sim->debugger_held(200 * kPsPerMs);  // longer than the time-out
+    sim->run(until(21 * kPsPerMs));
+    if (!frozen) {
+      ASSERT_EQ(causes(*sim), (std::vector<std::string>{"power-on", "wwdg"}));
+      EXPECT_LT(sim->resets()[1].time_ns, 21000000u) << "at once after the hold";
+    } else {
+      EXPECT_EQ(sim->resets().size(), 1u) << "frozen while held";
+      sim->run(until(300 * kPsPerMs));
+      ASSERT_EQ(causes(*sim), (std::vector<std::string>{"power-on", "wwdg"}));
+      EXPECT_NEAR(static_cast<double>(sim->resets()[1].time_ns - t0_ns),
+                  static_cast<double>(kTimeoutNs), 2.1e6)
+          << "the time-out counts only the time the core ran";
+    }
+  }
+}
+
 // ---- RTC --------------------------------------------------------------------
 
 struct RtcCase {
