@@ -191,17 +191,19 @@ TEST(PeripheralReset, ABusyPeripheralStopsWhereItIsAndStaysIdleAfterRelease) {
 
 // ---- RCC timer clocks -----------------------------------------------------------
 
-TEST(Rcc, TimpreSetsTheApb1TimerClock) {
-  // At HCLK 16 MHz, by PPRE1 /1, /2, /4, /8, /16: without TIMPRE the timers
-  // run at PCLK1, twice PCLK1 once it is divided; with TIMPRE at HCLK up to
-  // /4, then four times PCLK1.
+TEST(Rcc, TimpreSetsTheApb1AndApb2TimerClocks) {
+  // At HCLK 16 MHz, by PPRE1 (TIM5) or PPRE2 (TIM9) /1, /2, /4, /8, /16:
+  // without TIMPRE the timers run at PCLKx, twice PCLKx once it is divided;
+  // with TIMPRE at HCLK up to /4, then four times PCLKx.
   const uint32_t want_mhz[] = {16, 16, 8, 4, 2, 16, 16, 16, 8, 4};
   auto sim = load("system/system_timpre");
   expect_exit(*sim, sim->run(until(100 * kPsPerMs)), 0);
-  for (uint32_t i = 0; i < std::size(want_mhz); ++i) {
-    SCOPED_TRACE(i);
-    // TIM5 counted for 1 ms of HCLK (a few cycles of set-up either side).
-    EXPECT_NEAR(variable(*sim, "tim5_counts", i), want_mhz[i] * 1000.0, want_mhz[i] * 10.0);
+  for (const char* counts : {"tim5_counts", "tim9_counts"}) {
+    for (uint32_t i = 0; i < std::size(want_mhz); ++i) {
+      SCOPED_TRACE(std::string(counts) + "[" + std::to_string(i) + "]");
+      // The timer counted for 1 ms of HCLK (a few cycles of set-up either side).
+      EXPECT_NEAR(variable(*sim, counts, i), want_mhz[i] * 1000.0, want_mhz[i] * 10.0);
+    }
   }
 }
 
