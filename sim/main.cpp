@@ -237,18 +237,20 @@ int main(int argc, char** argv) {
     sim->press_button(*at, *len);
   }
   for (const std::string& d : drives)
-    if (const auto error = schedule_pin(*sim, "--drive", d, PinSyntax::kAtColonLevel)) return fail(*error);
+    if (const auto error = schedule_pin(*sim, "--drive", d, PinSyntax::kAtColonLevel))
+      return fail(*error);
   for (const std::string& p : pin_args)
-    if (const auto error = schedule_pin(*sim, "--pin", p, PinSyntax::kLevelAtTime)) return fail(*error);
+    if (const auto error = schedule_pin(*sim, "--pin", p, PinSyntax::kLevelAtTime))
+      return fail(*error);
   for (const std::string& path : pin_scripts) {
     std::ifstream in(path);
     if (!in) return fail("--pin-script: cannot read '" + path + "'");
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
       line = line.substr(0, line.find('#'));
-      line.erase(std::remove_if(line.begin(), line.end(),
-                                [](unsigned char c) { return std::isspace(c); }),
-                 line.end());
+      line.erase(
+          std::remove_if(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); }),
+          line.end());
       if (line.empty()) continue;
       const std::string where = "--pin-script: " + path + ":" + std::to_string(n);
       if (const auto error = schedule_pin(*sim, where, line, PinSyntax::kLevelAtTime))

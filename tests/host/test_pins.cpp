@@ -68,10 +68,9 @@ TEST(PinOption, AScriptFileGivesTheSameSchedule) {
                            "\n"
                            "PA0 = 1@5.125ms,0@5.175ms  # third\n"
                            "PA0=1@5.2ms,0@5.25ms\n";
-  const CommandResult r = f411test::run_f411sim(f411test::image("timers/timers_capture") +
-                                                " --quiet --time 10ms --state " + state +
-                                                " --read captured --read captures --pin-script " +
-                                                script);
+  const CommandResult r = f411test::run_f411sim(
+      f411test::image("timers/timers_capture") + " --quiet --time 10ms --state " + state +
+      " --read captured --read captures --pin-script " + script);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   expect_captured_edges(f411test::read_state(state));
 }

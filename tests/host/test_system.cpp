@@ -298,8 +298,8 @@ TEST(Wwdg, CountsOnlyWhileItsApb1ClockIsEnabled) {
 }
 
 TEST(Wwdg, DebuggerHoldCountsUnlessDbgmcuFreezesIt) {
-  constexpr uint32_t kApb1enr = 0x40023840, kWwdgen = 1u << 11, kCr = 0x40002C00,
-                     kCfr = 0x40002C04, kApb1Fz = 0xE0042008, kWwdgStop = 1u << 11;
+  constexpr uint32_t kApb1enr = 0x40023840, kWwdgen = 1u << 11, kCr = 0x40002C00, kCfr = 0x40002C04,
+                     kApb1Fz = 0xE0042008, kWwdgStop = 1u << 11;
   // WDGTB 3 at PCLK1 16 MHz: a tick every 2.048 ms; T from 0x7F to 0x3F in
   // 64 ticks, 131.072 ms.
   constexpr uint64_t kTimeoutNs = 64 * 4096 * 8 * 1000000000ull / 16000000;

@@ -55,7 +55,8 @@ int main(void) {
   S_RCC_APB1ENR |= RCC_APB1_TIM5;
   (void)S_RCC_APB1ENR;
   for (unsigned i = 0; i < CASES; ++i) {
-    S_RCC_CFGR = (S_RCC_CFGR & ~PPRE1_MASK) | ((uint32_t)ppre_codes[i % sizeof ppre_codes] << PPRE1_SHIFT);
+    S_RCC_CFGR =
+        (S_RCC_CFGR & ~PPRE1_MASK) | ((uint32_t)ppre_codes[i % sizeof ppre_codes] << PPRE1_SHIFT);
     S_RCC_DCKCFGR = i >= sizeof ppre_codes ? DCKCFGR_TIMPRE : 0;
     TIM5_PSC = 0;
     TIM5_ARR = 0xFFFFFFFFu;
@@ -75,7 +76,8 @@ int main(void) {
   S_RCC_APB2ENR |= RCC_APB2_TIM9;
   (void)S_RCC_APB2ENR;
   for (unsigned i = 0; i < CASES; ++i) {
-    S_RCC_CFGR = (S_RCC_CFGR & ~PPRE2_MASK) | ((uint32_t)ppre_codes[i % sizeof ppre_codes] << PPRE2_SHIFT);
+    S_RCC_CFGR =
+        (S_RCC_CFGR & ~PPRE2_MASK) | ((uint32_t)ppre_codes[i % sizeof ppre_codes] << PPRE2_SHIFT);
     S_RCC_DCKCFGR = i >= sizeof ppre_codes ? DCKCFGR_TIMPRE : 0;
     tim9_counts[i] = tim9_for_1ms();
   }
