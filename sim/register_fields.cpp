@@ -528,6 +528,79 @@ Layouts wwdg() {
   };
 }
 
+Layouts rtc() {
+  // Time and date in BCD: tens and units of each field.
+  const Fields time = {{"SU", 0, 4},  {"ST", 4, 3},  {"MNU", 8, 4}, {"MNT", 12, 3},
+                       {"HU", 16, 4}, {"HT", 20, 2}, {"PM", 22, 1}};
+  const Fields date = {{"DU", 0, 4},   {"DT", 4, 2},  {"MU", 8, 4}, {"MT", 12, 1},
+                       {"WDU", 13, 3}, {"YU", 16, 4}, {"YT", 20, 4}};
+  const Fields alarm = {{"SU", 0, 4},     {"ST", 4, 3},    {"MSK1", 7, 1}, {"MNU", 8, 4},
+                        {"MNT", 12, 3},   {"MSK2", 15, 1}, {"HU", 16, 4},  {"HT", 20, 2},
+                        {"PM", 22, 1},    {"MSK3", 23, 1}, {"DU", 24, 4},  {"DT", 28, 2},
+                        {"WDSEL", 30, 1}, {"MSK4", 31, 1}};
+  const Fields subsecond_alarm = {{"SS", 0, 15}, {"MASKSS", 24, 4}};
+  Layouts l = {
+      {"TR", 0x00, time},
+      {"DR", 0x04, date},
+      {"CR", 0x08, {{"WUCKSEL", 0, 3}, {"TSEDGE", 3, 1}, {"REFCKON", 4, 1}, {"BYPSHAD", 5, 1},
+                    {"FMT", 6, 1},     {"DCE", 7, 1},    {"ALRAE", 8, 1},   {"ALRBE", 9, 1},
+                    {"WUTE", 10, 1},   {"TSE", 11, 1},   {"ALRAIE", 12, 1}, {"ALRBIE", 13, 1},
+                    {"WUTIE", 14, 1},  {"TSIE", 15, 1},  {"ADD1H", 16, 1},  {"SUB1H", 17, 1},
+                    {"BKP", 18, 1},    {"COSEL", 19, 1}, {"POL", 20, 1},    {"OSEL", 21, 2},
+                    {"COE", 23, 1}}},
+      {"ISR",
+       0x0C,
+       {{"ALRAWF", 0, 1},
+        {"ALRBWF", 1, 1},
+        {"WUTWF", 2, 1},
+        {"SHPF", 3, 1},
+        {"INITS", 4, 1},
+        {"RSF", 5, 1},
+        {"INITF", 6, 1},
+        {"INIT", 7, 1},
+        {"ALRAF", 8, 1},
+        {"ALRBF", 9, 1},
+        {"WUTF", 10, 1},
+        {"TSF", 11, 1},
+        {"TSOVF", 12, 1},
+        {"TAMP1F", 13, 1},
+        {"TAMP2F", 14, 1},
+        {"RECALPF", 16, 1}}},
+      {"PRER", 0x10, {{"PREDIV_S", 0, 15}, {"PREDIV_A", 16, 7}}},
+      {"WUTR", 0x14, {{"WUT", 0, 16}}},
+      {"CALIBR", 0x18, {{"DC", 0, 5}, {"DCS", 7, 1}}},
+      {"ALRMAR", 0x1C, alarm},
+      {"ALRMBR", 0x20, alarm},
+      {"WPR", 0x24, {{"KEY", 0, 8}}},
+      {"SSR", 0x28, {{"SS", 0, 16}}},
+      {"SHIFTR", 0x2C, {{"SUBFS", 0, 15}, {"ADD1S", 31, 1}}},
+      {"TSTR", 0x30, time},
+      {"TSDR", 0x34, date},
+      {"TSSSR", 0x38, {{"SS", 0, 16}}},
+      {"CALR", 0x3C, {{"CALM", 0, 9}, {"CALW16", 13, 1}, {"CALW8", 14, 1}, {"CALP", 15, 1}}},
+      {"TAFCR",
+       0x40,
+       {{"TAMP1E", 0, 1},
+        {"TAMP1TRG", 1, 1},
+        {"TAMPIE", 2, 1},
+        {"TAMP2E", 3, 1},
+        {"TAMP2TRG", 4, 1},
+        {"TAMPTS", 7, 1},
+        {"TAMPFREQ", 8, 3},
+        {"TAMPFLT", 11, 2},
+        {"TAMPPRCH", 13, 2},
+        {"TAMPPUDIS", 15, 1},
+        {"TAMP1INSEL", 16, 1},
+        {"TSINSEL", 17, 1},
+        {"ALARMOUTTYPE", 18, 1}}},
+      {"ALRMASSR", 0x44, subsecond_alarm},
+      {"ALRMBSSR", 0x48, subsecond_alarm},
+  };
+  for (unsigned i = 0; i < 20; ++i)
+    l.push_back({keep("BKP" + std::to_string(i) + "R"), 0x50 + 4 * i, {}});
+  return l;
+}
+
 Layouts dbgmcu() {
   return {
       {"IDCODE", 0x00, {{"DEV_ID", 0, 12}, {"REV_ID", 16, 16}}},
@@ -905,7 +978,7 @@ const std::vector<Kind>& kinds() {
       {"FLASH", flash()},   {"PWR", pwr()},   {"EXTI", exti()},   {"SYSCFG", syscfg()},
       {"I2C", i2c()},       {"SCB", scb()},   {"NVIC", nvic()},   {"SysTick", systick()},
       {"DMA", dma()},       {"CRC", crc()},   {"IWDG", iwdg()},   {"WWDG", wwdg()},
-      {"DBGMCU", dbgmcu()},
+      {"DBGMCU", dbgmcu()}, {"RTC", rtc()},
   };
   return k;
 }
@@ -922,7 +995,7 @@ const char* kind_of(const std::string& device) {
       {"TIM5", "TIM"},      {"I2C1", "I2C"},      {"I2C2", "I2C"},     {"I2C3", "I2C"},
       {"TIM1", "TIM"},      {"TIM9", "TIM"},      {"TIM10", "TIM"},    {"TIM11", "TIM"},
       {"DMA1", "DMA"},      {"DMA2", "DMA"},      {"CRC", "CRC"},      {"IWDG", "IWDG"},
-      {"WWDG", "WWDG"},     {"DBGMCU", "DBGMCU"},
+      {"WWDG", "WWDG"},     {"DBGMCU", "DBGMCU"}, {"RTC", "RTC"},
   };
   auto it = instances.find(device);
   return it == instances.end() ? nullptr : it->second;

@@ -272,9 +272,9 @@ TEST(RegisterFields, LayoutsCoverTheModelledDevicesAndMatchTheirAddresses) {
     const std::string reg = name.substr(name.find('.') + 1);
     const f411::RegisterLayout* layout = f411::register_layout(device, reg);
     for (const char* must :
-         {"RCC",     "GPIOA",  "GPIOB", "GPIOC", "GPIOH", "USART2", "SCB",  "NVIC",
-          "SysTick", "TIM5",   "FLASH", "PWR",   "EXTI",  "TIM1",   "TIM9", "TIM11",
-          "USART1",  "USART6", "DMA1",  "DMA2",  "CRC",   "IWDG",   "WWDG", "DBGMCU"})
+         {"RCC",  "GPIOA", "GPIOB", "GPIOC", "GPIOH", "USART2", "SCB",   "NVIC",   "SysTick",
+          "TIM5", "FLASH", "PWR",   "EXTI",  "TIM1",  "TIM9",   "TIM11", "USART1", "USART6",
+          "DMA1", "DMA2",  "CRC",   "IWDG",  "WWDG",  "DBGMCU", "RTC"})
       if (device == must) {
         EXPECT_NE(layout, nullptr) << name << " has no field table";
       }
@@ -295,7 +295,7 @@ TEST(RegisterFields, LayoutsCoverTheModelledDevicesAndMatchTheirAddresses) {
       EXPECT_TRUE(field_names.insert(f.name).second) << f.name << " twice";
     }
   }
-  EXPECT_GE(covered.size(), 24u);
+  EXPECT_GE(covered.size(), 25u);
 }
 
 TEST(RegisterFields, OffsetsAreWhereTheDevicesAnswer) {
