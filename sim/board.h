@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "debug_info.h"
@@ -40,8 +41,8 @@
 #include "devices/flash_if.h"
 #include "devices/gpio.h"
 #include "devices/i2c.h"
-#include "devices/iwdg.h"
 #include "devices/itm.h"
+#include "devices/iwdg.h"
 #include "devices/nucleo_board.h"
 #include "devices/nvic.h"
 #include "devices/pin_driver.h"
@@ -259,9 +260,11 @@ struct Simulator::Impl final : Soc {
   }
   // The device behind a window at a byte offset.
   Device* device_of(Window& w, uint32_t off);
-  // An access that a gated or held peripheral does not take: reported when
-  // the window has no model (Unimplemented).
-  void note_unmodelled(Window& w, uint32_t off, bool is_write);
+  // An access that a gated or held peripheral does not take: reported once
+  // when the window has no model (Unimplemented), or once per window while
+  // its clock is off.
+  void note_dropped(Window& w, uint32_t off, bool is_write);
+  std::unordered_set<const Window*> gated_reported_;
   // An access to a device window at a byte offset, as the core makes it.
   uint32_t device_read(Window& w, uint32_t off, unsigned size);
   void device_write(Window& w, uint32_t off, uint32_t value, unsigned size);

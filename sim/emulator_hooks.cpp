@@ -4,6 +4,7 @@
 // mode.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "board.h"
@@ -138,7 +139,7 @@ uint32_t Simulator::Impl::device_read(Window& w, uint32_t off, unsigned size) {
   service(now);
   idle_.device_read();
   if (!clocked(w)) {  // a gated peripheral reads as zero
-    note_unmodelled(w, off, false);
+    note_dropped(w, off, false);
     return 0;
   }
   Device* d = device_of(w, off);
@@ -152,7 +153,7 @@ void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsi
   idle_.volatile_access();  // a write changes device state: the loop is not idle
   // A gated peripheral loses writes, and so does one its RCC reset bit holds.
   if (!clocked(w) || held_in_reset(w)) {
-    note_unmodelled(w, off, true);
+    note_dropped(w, off, true);
     return;
   }
   device_of(w, off)->write(off, value, size);
@@ -201,7 +202,7 @@ bool Simulator::Impl::dma_read(uint32_t addr, unsigned size, uint32_t& v) {
   Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
   if (!w) return false;
   if (!clocked(*w)) {
-    note_unmodelled(*w, addr - w->base, false);
+    note_dropped(*w, addr - w->base, false);
     v = 0;
     return true;
   }
@@ -220,14 +221,28 @@ bool Simulator::Impl::dma_write(uint32_t addr, unsigned size, uint32_t v) {
   if (clocked(*w) && !held_in_reset(*w))
     device_of(*w, addr - w->base)->write(addr - w->base, v, size);
   else
-    note_unmodelled(*w, addr - w->base, true);
+    note_dropped(*w, addr - w->base, true);
   return true;
 }
 
-void Simulator::Impl::note_unmodelled(Window& w, uint32_t off, bool is_write) {
+void Simulator::Impl::note_dropped(Window& w, uint32_t off, bool is_write) {
   // An unmodelled peripheral is reported at its first access, whether or
   // not its clock is on.
-  if (auto* u = dynamic_cast<Unimplemented*>(w.device)) u->touched(off, is_write);
+  if (auto* u = dynamic_cast<Unimplemented*>(w.device)) {
+    u->touched(off, is_write);
+    return;
+  }
+  // A modelled one once, at its first access with the clock off (usually a
+  // forgotten enable bit). Held in reset it drops writes as the program asked.
+  if (clocked(w) || !gated_reported_.insert(&w).second) return;
+  static const char* const kEnr[] = {"", "AHB1ENR", "AHB2ENR", "APB1ENR", "APB2ENR"};
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "%s %s at offset 0x%03x while its clock is off (RCC_%s bit %u is 0): reads give 0, "
+                "writes are lost",
+                w.name, is_write ? "written" : "read", off, kEnr[static_cast<int>(w.bus)],
+                w.enable_bit);
+  report(line);
 }
 
 Simulator::Impl::Window* Simulator::Impl::window_at(uint32_t addr) {
