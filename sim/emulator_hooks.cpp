@@ -232,9 +232,10 @@ void Simulator::Impl::note_dropped(Window& w, uint32_t off, bool is_write) {
     u->touched(off, is_write);
     return;
   }
-  // A modelled one once, at its first access with the clock off (usually a
-  // forgotten enable bit). Held in reset it drops writes as the program asked.
-  if (clocked(w) || !gated_reported_.insert(&w).second) return;
+  // A modelled one once, at the program's first access with the clock off
+  // (usually a forgotten enable bit); a debugger's access is not the
+  // program's. Held in reset it drops writes as the program asked.
+  if (clocked(w) || debug_.host_calls > 0 || !gated_reported_.insert(&w).second) return;
   static const char* const kEnr[] = {"", "AHB1ENR", "AHB2ENR", "APB1ENR", "APB2ENR"};
   char line[200];
   std::snprintf(line, sizeof line,
