@@ -1087,7 +1087,7 @@ TEST(TimerImages, InputCaptureRecordsTheTimesOfEdgesDrivenOnPa0) {
     ASSERT_TRUE(sim->drive_pin("PA0", us * kPsPerUs + 50 * kPsPerUs, false));
   }
   EXPECT_FALSE(sim->drive_pin("PA16", 0, true));
-  EXPECT_FALSE(sim->drive_pin("PD0", 0, true));  // no port D on the board
+  EXPECT_FALSE(sim->drive_pin("PD0", 0, true));  // of port D the LQFP64 bonds out PD2 only
   ASSERT_EQ(sim->run(f411test::until(10 * kPsPerMs)).reason, f411::StopReason::kTimeLimit);
   ASSERT_EQ(f411test::variable(*sim, "captured"), 4u);
   EXPECT_EQ(f411test::variable(*sim, "overcaptures"), 0u);
