@@ -593,6 +593,45 @@ TEST(Timers, InputCaptureRecordsTheCountAtPinEdges) {
   }
 }
 
+TEST(Timers, Ti1sMakesTi1TheXorOfTheFirstThreeChannelPins) {
+  // A Hall sensor on TIM2's CH1-CH3 (PA0-PA2): with TI1S every edge on any
+  // of the three pins is an edge of TI1, captured on both edges into CCR1
+  // and resetting the counter through TI1F_ED; without it, only PA0 counts.
+  constexpr uint32_t TI1S = 1u << 7;
+  constexpr uint32_t kTsTi1fEd = 4;
+  const std::pair<int, uint64_t> edges[] = {{0, 100}, {1, 250}, {2, 450}, {1, 700}};
+  for (const bool xored : {true, false}) {
+    SCOPED_TRACE(xored ? "TI1S" : "CH1 only");
+    Chip chip;
+    Timer& t = chip.tim("TIM2");
+    for (int pin = 0; pin < 3; ++pin) {
+      chip.route('A', pin, 1);
+      chip.a.set_external(pin, false);
+    }
+    wr(t, Timer::kCr2, xored ? TI1S : 0);
+    wr(t, Timer::kCcmr1, CC_IN_DIRECT);
+    wr(t, Timer::kCcer, cce(0) | ccp(0) | ccnp(0));
+    chip.start(t, Chip::psc_us(t), 0xFFFFFFFF);
+    bool level[3] = {false, false, false};
+    uint64_t last_captured = 0;
+    for (const auto& [pin, at_us] : edges) {
+      SCOPED_TRACE("PA" + std::to_string(pin) + " at " + std::to_string(at_us) + " us");
+      chip.run_us(at_us);
+      chip.soc.run_to(chip.soc.now_ps() + kPsPerUs / 2);
+      level[pin] = !level[pin];
+      chip.a.set_external(pin, level[pin]);
+      if (xored || pin == 0) last_captured = at_us;
+      EXPECT_EQ(shown(t, "CCR1"), last_captured);
+    }
+    // The same pins as a reset trigger: the count restarts at each TI1 edge.
+    wr(t, Timer::kSmcr, SMS_RESET | ts(kTsTi1fEd));
+    chip.run_us(800);
+    chip.a.set_external(2, !level[2]);
+    chip.run_us(830);
+    EXPECT_EQ(rd(t, Timer::kCnt), xored ? 30u : 830u);
+  }
+}
+
 TEST(Timers, CaptureInterruptAndDmaRequestComeWithTheEdge) {
   Chip chip;
   Timer& t = chip.tim("TIM5");
