@@ -1,5 +1,6 @@
 // f411sim: runs a firmware ELF on the simulated STM32F411RE board.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -243,6 +244,9 @@ int main(int argc, char** argv) {
     if (const auto error = schedule_pin(*sim, "--pin", p, PinSyntax::kLevelAtTime))
       return fail(*error);
   for (const std::string& path : pin_scripts) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return fail("--pin-script: cannot read '" + path + "' (no such regular file)");
     std::ifstream in(path);
     if (!in) return fail("--pin-script: cannot read '" + path + "'");
     std::string line;

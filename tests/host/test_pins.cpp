@@ -125,6 +125,7 @@ TEST(PinOption, MalformedSchedulesAndPinsTheBoardLacksAreRefused) {
       {"--pin PA16=1@1ms", "--pin: no pin 'PA16'"},
       {"--drive PD3=1ms:1", "--drive: no pin 'PD3'"},
       {"--pin-script " + dir + "/missing.pins", "--pin-script: cannot read '" + dir},
+      {"--pin-script " + dir, "--pin-script: cannot read '" + dir + "' (no such regular file)"},
       {"--pin-script " + script, "--pin-script: " + script + ":2: malformed 'PA0=1ms:1'"},
   };
   for (const Bad& b : bad) {
