@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "debug_info.h"
@@ -42,8 +43,8 @@
 #include "devices/flash_if.h"
 #include "devices/gpio.h"
 #include "devices/i2c.h"
-#include "devices/iwdg.h"
 #include "devices/itm.h"
+#include "devices/iwdg.h"
 #include "devices/nucleo_board.h"
 #include "devices/nvic.h"
 #include "devices/pin_driver.h"
@@ -204,6 +205,10 @@ struct Simulator::Impl final : Soc {
   // peripherals (others reach memory), at its cycle in the block.
   void begin_access();
   void end_access() { time_.access_cycles = kNever; }
+  // WFI or WFE with SCR.SLEEPDEEP: the chip would enter Stop or Standby,
+  // which are not modelled; reported once, the core then sleeps as in Sleep.
+  void note_deep_sleep();
+  bool deep_sleep_reported_ = false;
   // Time passes with the core asleep (WFI, WFE) until the next event.
   void sleep(const RunLimits& limits);
   bool wakes_from_sleep();
@@ -260,6 +265,11 @@ struct Simulator::Impl final : Soc {
   }
   // The device behind a window at a byte offset.
   Device* device_of(Window& w, uint32_t off);
+  // An access that a gated or held peripheral does not take: reported once
+  // when the window has no model (Unimplemented), or once per window while
+  // its clock is off.
+  void note_dropped(Window& w, uint32_t off, bool is_write);
+  std::unordered_set<const Window*> gated_reported_;
   // An access to a device window at a byte offset, as the core makes it.
   uint32_t device_read(Window& w, uint32_t off, unsigned size);
   void device_write(Window& w, uint32_t off, uint32_t value, unsigned size);
@@ -343,6 +353,17 @@ struct Simulator::Impl final : Soc {
   static constexpr std::size_t kMaxResetRecords = 1000;
   std::vector<ResetRecord> resets_;
   uint64_t resets_total_ = 0;
+  // Level changes of the package's pins as IDR reads them (outputs read
+  // back included): the first kMaxPinEvents, and how many there were.
+  struct PinEvent {
+    uint64_t time_ps;
+    char port;
+    uint8_t pin;
+    bool level;
+  };
+  static constexpr std::size_t kMaxPinEvents = 10000;
+  std::vector<PinEvent> pin_events_;
+  uint64_t pin_events_total_ = 0;
   bool reset_pending_ = false;
   ResetCause pending_cause_ = ResetCause::kPin;
   void set_code_mode(bool on);

@@ -4,6 +4,7 @@
 // mode.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "board.h"
@@ -137,7 +138,10 @@ uint32_t Simulator::Impl::device_read(Window& w, uint32_t off, unsigned size) {
   const uint64_t now = now_ps();
   service(now);
   idle_.device_read();
-  if (!clocked(w)) return 0;  // a gated peripheral reads as zero
+  if (!clocked(w)) {  // a gated peripheral reads as zero
+    note_dropped(w, off, false);
+    return 0;
+  }
   Device* d = device_of(w, off);
   if (d->read_is_volatile(off)) idle_.volatile_access();
   return d->read(off, size);
@@ -147,8 +151,11 @@ void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsi
   if (!debug_.watches.empty() && debug_.host_calls == 0) on_watch(w.base + off, size, true);
   service(now_ps());
   idle_.volatile_access();  // a write changes device state: the loop is not idle
-  if (!clocked(w)) return;  // a gated peripheral loses writes
-  if (held_in_reset(w)) return;  // and so does one its RCC reset bit holds
+  // A gated peripheral loses writes, and so does one its RCC reset bit holds.
+  if (!clocked(w) || held_in_reset(w)) {
+    note_dropped(w, off, true);
+    return;
+  }
   device_of(w, off)->write(off, value, size);
 }
 
@@ -194,7 +201,12 @@ bool Simulator::Impl::dma_read(uint32_t addr, unsigned size, uint32_t& v) {
   }
   Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
   if (!w) return false;
-  v = clocked(*w) ? device_of(*w, addr - w->base)->read(addr - w->base, size) : 0;
+  if (!clocked(*w)) {
+    note_dropped(*w, addr - w->base, false);
+    v = 0;
+    return true;
+  }
+  v = device_of(*w, addr - w->base)->read(addr - w->base, size);
   return true;
 }
 
@@ -206,8 +218,32 @@ bool Simulator::Impl::dma_write(uint32_t addr, unsigned size, uint32_t v) {
   }
   Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
   if (!w) return false;
-  if (clocked(*w)) device_of(*w, addr - w->base)->write(addr - w->base, v, size);
+  if (clocked(*w) && !held_in_reset(*w))
+    device_of(*w, addr - w->base)->write(addr - w->base, v, size);
+  else
+    note_dropped(*w, addr - w->base, true);
   return true;
+}
+
+void Simulator::Impl::note_dropped(Window& w, uint32_t off, bool is_write) {
+  // An unmodelled peripheral is reported at its first access, whether or
+  // not its clock is on.
+  if (auto* u = dynamic_cast<Unimplemented*>(w.device)) {
+    u->touched(off, is_write);
+    return;
+  }
+  // A modelled one once, at the program's first access with the clock off
+  // (usually a forgotten enable bit); a debugger's access is not the
+  // program's. Held in reset it drops writes as the program asked.
+  if (clocked(w) || debug_.host_calls > 0 || !gated_reported_.insert(&w).second) return;
+  static const char* const kEnr[] = {"", "AHB1ENR", "AHB2ENR", "APB1ENR", "APB2ENR"};
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "%s %s at offset 0x%03x while its clock is off (RCC_%s bit %u is 0): reads give 0, "
+                "writes are lost",
+                w.name, is_write ? "written" : "read", off, kEnr[static_cast<int>(w.bus)],
+                w.enable_bit);
+  report(line);
 }
 
 Simulator::Impl::Window* Simulator::Impl::window_at(uint32_t addr) {

@@ -567,6 +567,7 @@ bool Simulator::Impl::on_invalid_instruction() {
         core_.event_register = false;
       } else {
         // Asleep until an event: end the run after the WFE.
+        note_deep_sleep();
         count_partial_block(next);
         core_.sleeping = true;
         core_.sleeping_wfe = true;

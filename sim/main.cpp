@@ -1,5 +1,6 @@
 // f411sim: runs a firmware ELF on the simulated STM32F411RE board.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,9 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "gdb_server.h"
 #include "simulator.h"
@@ -99,6 +103,43 @@ std::optional<std::string> unescape(const std::string& text) {
   return out;
 }
 
+// The two spellings of a pin's schedule: --drive's PIN=AT:LEVEL,... and
+// --pin's PIN=LEVEL@AT,...
+enum class PinSyntax { kAtColonLevel, kLevelAtTime };
+
+// Schedules every step of one pin's schedule on the board; the one-line
+// error (naming the option and the argument) when it is malformed or names
+// no pin of the board.
+std::optional<std::string> schedule_pin(f411::Simulator& sim, const std::string& option,
+                                        const std::string& arg, PinSyntax syntax) {
+  const bool at_first = syntax == PinSyntax::kAtColonLevel;
+  const std::string usage = option + ": malformed '" + arg + "' (use " +
+                            (at_first ? "PIN=AT:LEVEL,..., e.g. PA0=1ms:1,2ms:0"
+                                      : "PIN=LEVEL@AT,..., e.g. PA0=1@10ms,0@20ms") +
+                            ")";
+  const auto eq = arg.find('=');
+  if (eq == std::string::npos || eq + 1 == arg.size()) return usage;
+  const std::string pin = arg.substr(0, eq);
+  std::vector<std::pair<uint64_t, bool>> steps;
+  for (std::size_t pos = eq + 1; pos <= arg.size();) {
+    const auto comma = std::min(arg.find(',', pos), arg.size());
+    const std::string step = arg.substr(pos, comma - pos);
+    const auto sep = at_first ? step.rfind(':') : step.find('@');
+    if (sep == std::string::npos) return usage;
+    const std::string time = at_first ? step.substr(0, sep) : step.substr(sep + 1);
+    const std::string level = at_first ? step.substr(sep + 1) : step.substr(0, sep);
+    const auto at = f411::parse_duration(time);
+    if (!at || (level != "0" && level != "1")) return usage;
+    steps.emplace_back(*at, level == "1");
+    pos = comma + 1;
+  }
+  for (const auto& [at, level] : steps)
+    if (!sim.drive_pin(pin, at, level))
+      return option + ": no pin '" + pin +
+             "' on the board (the LQFP64 bonds PA0-PA15, PB0-PB15, PC0-PC15, PD2, PH0-PH1)";
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +148,7 @@ int main(int argc, char** argv) {
   bool quiet = false, realtime = false;
   std::vector<std::string> reads, presses, faults, profiles, uart_inputs, drives, uarts, sensors,
       analogs;
+  std::vector<std::string> pin_args, pin_scripts;
   bool pty = false, pty_wait = false;
   int gdb_port = -1;
   app.add_option("FIRMWARE", elf, "firmware ELF, as it would be flashed")->required();
@@ -133,6 +175,12 @@ int main(int argc, char** argv) {
       "the voltage on an ADC input pin (PA0-PA7, PB0, PB1, PC0-PC5): PIN=VOLTS (PA0=1.65) "
       "or PIN=ramp:FROM..TO@PERIOD[,once] (PA1=ramp:0..3.3@10ms, repeating unless once) "
       "(repeatable)");
+  app.add_option("--pin", pin_args,
+                 "drive a pin from outside: PIN=LEVEL@AT[,LEVEL@AT...], e.g. PA0=1@10ms,0@20ms "
+                 "(repeatable)");
+  app.add_option("--pin-script", pin_scripts,
+                 "drive pins from a file: one PIN=LEVEL@AT[,LEVEL@AT...] per line, '#' comments "
+                 "(repeatable)");
   app.add_option("--uart-input", uart_inputs,
                  "send bytes to USART2 RX from AT at 115200 baud: AT:TEXT (escapes \\n \\r \\xHH)");
   app.add_option("--fault", faults,
@@ -207,24 +255,28 @@ int main(int argc, char** argv) {
     if (!at || !len) return fail("--press-button: malformed '" + p + "' (use AT[:FOR], e.g. 20ms:50ms)");
     sim->press_button(*at, *len);
   }
-  for (const std::string& d : drives) {
-    const std::string usage =
-        "--drive: malformed '" + d + "' (use PIN=AT:LEVEL,..., e.g. PA0=1ms:1,2ms:0)";
-    const auto eq = d.find('=');
-    if (eq == std::string::npos || eq + 1 == d.size()) return fail(usage);
-    const std::string pin = d.substr(0, eq);
-    std::size_t pos = eq + 1;
-    while (pos <= d.size()) {
-      const auto comma = std::min(d.find(',', pos), d.size());
-      const std::string step = d.substr(pos, comma - pos);
-      const auto colon = step.rfind(':');
-      const auto at =
-          colon == std::string::npos ? std::nullopt : f411::parse_duration(step.substr(0, colon));
-      const std::string level = colon == std::string::npos ? "" : step.substr(colon + 1);
-      if (!at || (level != "0" && level != "1")) return fail(usage);
-      if (!sim->drive_pin(pin, *at, level == "1"))
-        return fail("--drive: no pin '" + pin + "' on the board (ports A, B, C, H; pins 0-15)");
-      pos = comma + 1;
+  for (const std::string& d : drives)
+    if (const auto error = schedule_pin(*sim, "--drive", d, PinSyntax::kAtColonLevel))
+      return fail(*error);
+  for (const std::string& p : pin_args)
+    if (const auto error = schedule_pin(*sim, "--pin", p, PinSyntax::kLevelAtTime))
+      return fail(*error);
+  for (const std::string& path : pin_scripts) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return fail("--pin-script: cannot read '" + path + "' (no such regular file)");
+    std::ifstream in(path);
+    if (!in) return fail("--pin-script: cannot read '" + path + "'");
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      line = line.substr(0, line.find('#'));
+      line.erase(
+          std::remove_if(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); }),
+          line.end());
+      if (line.empty()) continue;
+      const std::string where = "--pin-script: " + path + ":" + std::to_string(n);
+      if (const auto error = schedule_pin(*sim, where, line, PinSyntax::kLevelAtTime))
+        return fail(*error);
     }
   }
   for (const std::string& a : analogs) {

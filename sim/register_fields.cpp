@@ -396,7 +396,20 @@ Layouts timer() {
         {"CMS", 5, 2},
         {"ARPE", 7, 1},
         {"CKD", 8, 2}}},
-      {"CR2", 0x04, {{"CCDS", 3, 1}, {"MMS", 4, 3}, {"TI1S", 7, 1}}},
+      {"CR2",
+       0x04,
+       {{"CCPC", 0, 1},
+        {"CCUS", 2, 1},
+        {"CCDS", 3, 1},
+        {"MMS", 4, 3},
+        {"TI1S", 7, 1},
+        {"OIS1", 8, 1},
+        {"OIS1N", 9, 1},
+        {"OIS2", 10, 1},
+        {"OIS2N", 11, 1},
+        {"OIS3", 12, 1},
+        {"OIS3N", 13, 1},
+        {"OIS4", 14, 1}}},
       {"SMCR",
        0x08,
        {{"SMS", 0, 3},
@@ -413,12 +426,15 @@ Layouts timer() {
         {"CC2IE", 2, 1},
         {"CC3IE", 3, 1},
         {"CC4IE", 4, 1},
+        {"COMIE", 5, 1},
         {"TIE", 6, 1},
+        {"BIE", 7, 1},
         {"UDE", 8, 1},
         {"CC1DE", 9, 1},
         {"CC2DE", 10, 1},
         {"CC3DE", 11, 1},
         {"CC4DE", 12, 1},
+        {"COMDE", 13, 1},
         {"TDE", 14, 1}}},
       {"SR",
        0x10,
@@ -427,7 +443,9 @@ Layouts timer() {
         {"CC2IF", 2, 1},
         {"CC3IF", 3, 1},
         {"CC4IF", 4, 1},
+        {"COMIF", 5, 1},
         {"TIF", 6, 1},
+        {"BIF", 7, 1},
         {"CC1OF", 9, 1},
         {"CC2OF", 10, 1},
         {"CC3OF", 11, 1},
@@ -439,19 +457,24 @@ Layouts timer() {
         {"CC2G", 2, 1},
         {"CC3G", 3, 1},
         {"CC4G", 4, 1},
-        {"TG", 6, 1}}},
+        {"COMG", 5, 1},
+        {"TG", 6, 1},
+        {"BG", 7, 1}}},
       {"CCMR1", 0x18, ccmr(1, 2)},
       {"CCMR2", 0x1C, ccmr(3, 4)},
       {"CCER",
        0x20,
        {{"CC1E", 0, 1},
         {"CC1P", 1, 1},
+        {"CC1NE", 2, 1},
         {"CC1NP", 3, 1},
         {"CC2E", 4, 1},
         {"CC2P", 5, 1},
+        {"CC2NE", 6, 1},
         {"CC2NP", 7, 1},
         {"CC3E", 8, 1},
         {"CC3P", 9, 1},
+        {"CC3NE", 10, 1},
         {"CC3NP", 11, 1},
         {"CC4E", 12, 1},
         {"CC4P", 13, 1},
@@ -459,13 +482,209 @@ Layouts timer() {
       {"CNT", 0x24, {{"CNT", 0, 32}}},
       {"PSC", 0x28, {{"PSC", 0, 16}}},
       {"ARR", 0x2C, {{"ARR", 0, 32}}},
+      {"RCR", 0x30, {{"REP", 0, 8}}},
       {"CCR1", 0x34, {{"CCR1", 0, 32}}},
       {"CCR2", 0x38, {{"CCR2", 0, 32}}},
       {"CCR3", 0x3C, {{"CCR3", 0, 32}}},
       {"CCR4", 0x40, {{"CCR4", 0, 32}}},
+      {"BDTR",
+       0x44,
+       {{"DTG", 0, 8},
+        {"LOCK", 8, 2},
+        {"OSSI", 10, 1},
+        {"OSSR", 11, 1},
+        {"BKE", 12, 1},
+        {"BKP", 13, 1},
+        {"AOE", 14, 1},
+        {"MOE", 15, 1}}},
       {"DCR", 0x48, {{"DBA", 0, 5}, {"DBL", 8, 5}}},
       {"DMAR", 0x4C, {{"DMAB", 0, 16}}},
-      {"OR", 0x50, {{"ITR1_RMP", 10, 2}, {"TI4_RMP", 6, 2}}},
+      // TIM11's TI1_RMP, TIM5's TI4_RMP, TIM2's ITR1_RMP.
+      {"OR", 0x50, {{"TI1_RMP", 0, 2}, {"ITR1_RMP", 10, 2}, {"TI4_RMP", 6, 2}}},
+  };
+}
+
+Layouts dma() {
+  Layouts l;
+  // The flags of streams 0-3 (LISR, LIFCR) and 4-7 (HISR, HIFCR).
+  const auto flags = [](unsigned first, const char* prefix) {
+    static constexpr unsigned kShift[] = {0, 6, 16, 22};
+    static constexpr struct {
+      const char* name;
+      unsigned bit;
+    } kFlags[] = {{"FEIF", 0}, {"DMEIF", 2}, {"TEIF", 3}, {"HTIF", 4}, {"TCIF", 5}};
+    Fields f;
+    for (unsigned s = 0; s < 4; ++s)
+      for (const auto& flag : kFlags)
+        f.push_back({keep(std::string(prefix) + flag.name + std::to_string(first + s)),
+                     static_cast<uint8_t>(kShift[s] + flag.bit), 1});
+    return f;
+  };
+  l.push_back({"LISR", 0x00, flags(0, "")});
+  l.push_back({"HISR", 0x04, flags(4, "")});
+  l.push_back({"LIFCR", 0x08, flags(0, "C")});
+  l.push_back({"HIFCR", 0x0C, flags(4, "C")});
+  for (unsigned s = 0; s < 8; ++s) {
+    const std::string x = "S" + std::to_string(s);
+    const uint32_t base = 0x10 + 0x18 * s;
+    l.push_back({keep(x + "CR"),
+                 base,
+                 {{"EN", 0, 1},
+                  {"DMEIE", 1, 1},
+                  {"TEIE", 2, 1},
+                  {"HTIE", 3, 1},
+                  {"TCIE", 4, 1},
+                  {"PFCTRL", 5, 1},
+                  {"DIR", 6, 2},
+                  {"CIRC", 8, 1},
+                  {"PINC", 9, 1},
+                  {"MINC", 10, 1},
+                  {"PSIZE", 11, 2},
+                  {"MSIZE", 13, 2},
+                  {"PINCOS", 15, 1},
+                  {"PL", 16, 2},
+                  {"DBM", 18, 1},
+                  {"CT", 19, 1},
+                  {"PBURST", 21, 2},
+                  {"MBURST", 23, 2},
+                  {"CHSEL", 25, 3}}});
+    l.push_back({keep(x + "NDTR"), base + 0x04, {{"NDT", 0, 16}}});
+    l.push_back({keep(x + "PAR"), base + 0x08, {{"PA", 0, 32}}});
+    l.push_back({keep(x + "M0AR"), base + 0x0C, {{"M0A", 0, 32}}});
+    l.push_back({keep(x + "M1AR"), base + 0x10, {{"M1A", 0, 32}}});
+    l.push_back({keep(x + "FCR"),
+                 base + 0x14,
+                 {{"FTH", 0, 2}, {"DMDIS", 2, 1}, {"FS", 3, 3}, {"FEIE", 7, 1}}});
+  }
+  return l;
+}
+
+Layouts crc() {
+  return {
+      {"DR", 0x00, {{"DR", 0, 32}}},
+      {"IDR", 0x04, {{"IDR", 0, 8}}},
+      {"CR", 0x08, {{"RESET", 0, 1}}},
+  };
+}
+
+Layouts iwdg() {
+  return {
+      {"KR", 0x00, {{"KEY", 0, 16}}},
+      {"PR", 0x04, {{"PR", 0, 3}}},
+      {"RLR", 0x08, {{"RL", 0, 12}}},
+      {"SR", 0x0C, {{"PVU", 0, 1}, {"RVU", 1, 1}}},
+  };
+}
+
+Layouts wwdg() {
+  return {
+      {"CR", 0x00, {{"T", 0, 7}, {"WDGA", 7, 1}}},
+      {"CFR", 0x04, {{"W", 0, 7}, {"WDGTB", 7, 2}, {"EWI", 9, 1}}},
+      {"SR", 0x08, {{"EWIF", 0, 1}}},
+  };
+}
+
+Layouts rtc() {
+  // Time and date in BCD: tens and units of each field.
+  const Fields time = {{"SU", 0, 4},  {"ST", 4, 3},  {"MNU", 8, 4}, {"MNT", 12, 3},
+                       {"HU", 16, 4}, {"HT", 20, 2}, {"PM", 22, 1}};
+  const Fields date = {{"DU", 0, 4},   {"DT", 4, 2},  {"MU", 8, 4}, {"MT", 12, 1},
+                       {"WDU", 13, 3}, {"YU", 16, 4}, {"YT", 20, 4}};
+  const Fields alarm = {{"SU", 0, 4},     {"ST", 4, 3},    {"MSK1", 7, 1}, {"MNU", 8, 4},
+                        {"MNT", 12, 3},   {"MSK2", 15, 1}, {"HU", 16, 4},  {"HT", 20, 2},
+                        {"PM", 22, 1},    {"MSK3", 23, 1}, {"DU", 24, 4},  {"DT", 28, 2},
+                        {"WDSEL", 30, 1}, {"MSK4", 31, 1}};
+  const Fields subsecond_alarm = {{"SS", 0, 15}, {"MASKSS", 24, 4}};
+  Layouts l = {
+      {"TR", 0x00, time},
+      {"DR", 0x04, date},
+      {"CR", 0x08, {{"WUCKSEL", 0, 3}, {"TSEDGE", 3, 1}, {"REFCKON", 4, 1}, {"BYPSHAD", 5, 1},
+                    {"FMT", 6, 1},     {"DCE", 7, 1},    {"ALRAE", 8, 1},   {"ALRBE", 9, 1},
+                    {"WUTE", 10, 1},   {"TSE", 11, 1},   {"ALRAIE", 12, 1}, {"ALRBIE", 13, 1},
+                    {"WUTIE", 14, 1},  {"TSIE", 15, 1},  {"ADD1H", 16, 1},  {"SUB1H", 17, 1},
+                    {"BKP", 18, 1},    {"COSEL", 19, 1}, {"POL", 20, 1},    {"OSEL", 21, 2},
+                    {"COE", 23, 1}}},
+      {"ISR",
+       0x0C,
+       {{"ALRAWF", 0, 1},
+        {"ALRBWF", 1, 1},
+        {"WUTWF", 2, 1},
+        {"SHPF", 3, 1},
+        {"INITS", 4, 1},
+        {"RSF", 5, 1},
+        {"INITF", 6, 1},
+        {"INIT", 7, 1},
+        {"ALRAF", 8, 1},
+        {"ALRBF", 9, 1},
+        {"WUTF", 10, 1},
+        {"TSF", 11, 1},
+        {"TSOVF", 12, 1},
+        {"TAMP1F", 13, 1},
+        {"TAMP2F", 14, 1},
+        {"RECALPF", 16, 1}}},
+      {"PRER", 0x10, {{"PREDIV_S", 0, 15}, {"PREDIV_A", 16, 7}}},
+      {"WUTR", 0x14, {{"WUT", 0, 16}}},
+      {"CALIBR", 0x18, {{"DC", 0, 5}, {"DCS", 7, 1}}},
+      {"ALRMAR", 0x1C, alarm},
+      {"ALRMBR", 0x20, alarm},
+      {"WPR", 0x24, {{"KEY", 0, 8}}},
+      {"SSR", 0x28, {{"SS", 0, 16}}},
+      {"SHIFTR", 0x2C, {{"SUBFS", 0, 15}, {"ADD1S", 31, 1}}},
+      {"TSTR", 0x30, time},
+      {"TSDR", 0x34, date},
+      {"TSSSR", 0x38, {{"SS", 0, 16}}},
+      {"CALR", 0x3C, {{"CALM", 0, 9}, {"CALW16", 13, 1}, {"CALW8", 14, 1}, {"CALP", 15, 1}}},
+      {"TAFCR",
+       0x40,
+       {{"TAMP1E", 0, 1},
+        {"TAMP1TRG", 1, 1},
+        {"TAMPIE", 2, 1},
+        {"TAMP2E", 3, 1},
+        {"TAMP2TRG", 4, 1},
+        {"TAMPTS", 7, 1},
+        {"TAMPFREQ", 8, 3},
+        {"TAMPFLT", 11, 2},
+        {"TAMPPRCH", 13, 2},
+        {"TAMPPUDIS", 15, 1},
+        {"TAMP1INSEL", 16, 1},
+        {"TSINSEL", 17, 1},
+        {"ALARMOUTTYPE", 18, 1}}},
+      {"ALRMASSR", 0x44, subsecond_alarm},
+      {"ALRMBSSR", 0x48, subsecond_alarm},
+  };
+  for (unsigned i = 0; i < 20; ++i)
+    l.push_back({keep("BKP" + std::to_string(i) + "R"), 0x50 + 4 * i, {}});
+  return l;
+}
+
+Layouts dbgmcu() {
+  return {
+      {"IDCODE", 0x00, {{"DEV_ID", 0, 12}, {"REV_ID", 16, 16}}},
+      {"CR",
+       0x04,
+       {{"DBG_SLEEP", 0, 1},
+        {"DBG_STOP", 1, 1},
+        {"DBG_STANDBY", 2, 1},
+        {"TRACE_IOEN", 5, 1},
+        {"TRACE_MODE", 6, 2}}},
+      {"APB1_FZ",
+       0x08,
+       {{"DBG_TIM2_STOP", 0, 1},
+        {"DBG_TIM3_STOP", 1, 1},
+        {"DBG_TIM4_STOP", 2, 1},
+        {"DBG_TIM5_STOP", 3, 1},
+        {"DBG_RTC_STOP", 10, 1},
+        {"DBG_WWDG_STOP", 11, 1},
+        {"DBG_IWDG_STOP", 12, 1},
+        {"DBG_I2C1_SMBUS_TIMEOUT", 21, 1},
+        {"DBG_I2C2_SMBUS_TIMEOUT", 22, 1},
+        {"DBG_I2C3_SMBUS_TIMEOUT", 23, 1}}},
+      {"APB2_FZ",
+       0x0C,
+       {{"DBG_TIM1_STOP", 0, 1},
+        {"DBG_TIM9_STOP", 16, 1},
+        {"DBG_TIM10_STOP", 17, 1},
+        {"DBG_TIM11_STOP", 18, 1}}},
   };
 }
 
@@ -890,27 +1109,31 @@ struct Kind {
 
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> k = {
-      {"RCC", rcc()},     {"GPIO", gpio()}, {"USART", usart()}, {"TIM", timer()},
-      {"FLASH", flash()}, {"PWR", pwr()},   {"EXTI", exti()},   {"SYSCFG", syscfg()},
-      {"I2C", i2c()},     {"SCB", scb()},   {"NVIC", nvic()},   {"SysTick", systick()},
-      {"SPI", spi()},
-      {"ADC", adc()},
+      {"RCC", rcc()},       {"GPIO", gpio()}, {"USART", usart()}, {"TIM", timer()},
+      {"FLASH", flash()},   {"PWR", pwr()},   {"EXTI", exti()},   {"SYSCFG", syscfg()},
+      {"I2C", i2c()},       {"SCB", scb()},   {"NVIC", nvic()},   {"SysTick", systick()},
+      {"DMA", dma()},       {"CRC", crc()},   {"IWDG", iwdg()},   {"WWDG", wwdg()},
+      {"DBGMCU", dbgmcu()}, {"RTC", rtc()},
+      {"SPI", spi()},       {"ADC", adc()},
   };
   return k;
 }
 
-// The instances the layouts apply to (TIM1 and TIM9-11 differ from TIM2-5).
+// The instances the layouts apply to (TIM1's extra registers and bits are
+// in the TIM layout; the smaller timers lack some of its registers).
 const char* kind_of(const std::string& device) {
   static const std::map<std::string, const char*> instances = {
-      {"RCC", "RCC"},       {"FLASH", "FLASH"}, {"PWR", "PWR"},      {"EXTI", "EXTI"},
-      {"SYSCFG", "SYSCFG"}, {"SCB", "SCB"},     {"NVIC", "NVIC"},    {"SysTick", "SysTick"},
-      {"GPIOA", "GPIO"},    {"GPIOB", "GPIO"},  {"GPIOC", "GPIO"},   {"GPIOD", "GPIO"},
-      {"GPIOE", "GPIO"},    {"GPIOH", "GPIO"},  {"USART1", "USART"}, {"USART2", "USART"},
-      {"USART6", "USART"},  {"TIM2", "TIM"},    {"TIM3", "TIM"},     {"TIM4", "TIM"},
-      {"TIM5", "TIM"},      {"I2C1", "I2C"},    {"I2C2", "I2C"},     {"I2C3", "I2C"},
-      {"SPI1", "SPI"},      {"SPI2", "SPI"},    {"SPI3", "SPI"},     {"SPI4", "SPI"},
-      {"SPI5", "SPI"},
-      {"ADC1", "ADC"},
+      {"RCC", "RCC"},       {"FLASH", "FLASH"},   {"PWR", "PWR"},      {"EXTI", "EXTI"},
+      {"SYSCFG", "SYSCFG"}, {"SCB", "SCB"},       {"NVIC", "NVIC"},    {"SysTick", "SysTick"},
+      {"GPIOA", "GPIO"},    {"GPIOB", "GPIO"},    {"GPIOC", "GPIO"},   {"GPIOD", "GPIO"},
+      {"GPIOE", "GPIO"},    {"GPIOH", "GPIO"},    {"USART1", "USART"}, {"USART2", "USART"},
+      {"USART6", "USART"},  {"TIM2", "TIM"},      {"TIM3", "TIM"},     {"TIM4", "TIM"},
+      {"TIM5", "TIM"},      {"I2C1", "I2C"},      {"I2C2", "I2C"},     {"I2C3", "I2C"},
+      {"TIM1", "TIM"},      {"TIM9", "TIM"},      {"TIM10", "TIM"},    {"TIM11", "TIM"},
+      {"DMA1", "DMA"},      {"DMA2", "DMA"},      {"CRC", "CRC"},      {"IWDG", "IWDG"},
+      {"WWDG", "WWDG"},     {"DBGMCU", "DBGMCU"}, {"RTC", "RTC"},
+      {"SPI1", "SPI"},      {"SPI2", "SPI"},      {"SPI3", "SPI"},     {"SPI4", "SPI"},
+      {"SPI5", "SPI"},      {"ADC1", "ADC"},
   };
   auto it = instances.find(device);
   return it == instances.end() ? nullptr : it->second;

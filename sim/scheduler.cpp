@@ -254,6 +254,15 @@ void Simulator::Impl::begin_access() {
 // ---------------------------------------------------------------------------
 // Sleep
 
+void Simulator::Impl::note_deep_sleep() {
+  if (deep_sleep_reported_ || !scb_.sleep_deep()) return;
+  deep_sleep_reported_ = true;
+  report(std::string("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=") +
+         (pwr_.power_down_deep_sleep() ? "1 asks for Standby" : "0 asks for Stop") +
+         ", which is not modelled: the core sleeps as in Sleep mode, clocks and SRAM stay as "
+         "they are, and RCC_CSR.LPWRRSTF never sets");
+}
+
 bool Simulator::Impl::wakes_from_sleep() {
   // WFI wakes for an exception that would pre-empt were PRIMASK clear; WFE
   // also for its event flag.
@@ -389,6 +398,7 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
     uint16_t before[2] = {0, 0};
     uc_mem_read(uc_, at - 4, before, 4);
     if (before[1] == 0xBF30 || (before[0] == 0xF3AF && before[1] == 0x8003)) {
+      note_deep_sleep();
       core_.sleeping_wfe = false;
       core_.sleeping = !wakes_from_sleep();
     }

@@ -56,7 +56,7 @@ Simulator::Impl::Impl(const std::string& path)
       tim10_(*this, "TIM10"),
       tim11_(*this, "TIM11"),
       board_(*this, gpioa_, gpioc_, usart2_),
-      pins_(*this, {&gpioa_, &gpiob_, &gpioc_, &gpioh_}),
+      pins_(*this, {&gpioa_, &gpiob_, &gpioc_, &gpiod_, &gpioh_}),
       dwt_(*this),
       itm_(*this),
       dbgmcu_(*this),
@@ -133,6 +133,11 @@ Simulator::Impl::Impl(const std::string& path)
   // Pin levels reach EXTI through the line routing in SYSCFG.
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_, &gpioe_, &gpioh_})
     g->on_input_change = [this, g](int pin, bool level) {
+      if (PinDriver::bonded(g->port(), pin)) {
+        ++pin_events_total_;
+        if (pin_events_.size() < kMaxPinEvents)
+          pin_events_.push_back({now_ps(), g->port(), static_cast<uint8_t>(pin), level});
+      }
       exti_.input(g->port(), pin, level);
       // PC13 is also RTC_AF1, the RTC's time stamp and tamper input.
       if (g->port() == kRtcAf1Port && pin == kRtcAf1Pin) rtc_.af1_input(level);
@@ -144,7 +149,7 @@ Simulator::Impl::Impl(const std::string& path)
   const std::vector<Timer*> timers = {&tim1_, &tim2_, &tim3_, &tim4_,
                                       &tim5_, &tim9_, &tim10_, &tim11_};
   Timer::connect_triggers(timers);
-  for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_}) {
+  for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_}) {
     for (Timer* t : timers) t->attach_port(*g);
     g->on_alternate_input = [timers, g](int pin, int af, bool level) {
       for (Timer* t : timers) t->pin_input(g->port(), pin, af, level);

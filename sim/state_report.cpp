@@ -62,6 +62,20 @@ nlohmann::json Simulator::Impl::state(const std::vector<std::string>& symbols) c
       {"eeprom_writing", eeprom_.busy(now)},
       {"pressure_hpa", sensor_.reading(PressureSensor::Quantity::kPressure, now)},
       {"temperature_c", sensor_.reading(PressureSensor::Quantity::kTemperature, now)}};
+  // Every pin of the package: its level now, and its changes.
+  nlohmann::json pins = nlohmann::json::object();
+  for (const Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_, &gpioh_})
+    for (int p = 0; p < Gpio::kPins; ++p)
+      if (PinDriver::bonded(g->port(), p))
+        pins[std::string("P") + g->port() + std::to_string(p)] = g->level(p) ? 1 : 0;
+  j["pins"] = pins;
+  nlohmann::json pin_events = nlohmann::json::array();
+  for (const PinEvent& e : pin_events_)
+    pin_events.push_back({{"time_ns", e.time_ps / kPsPerNs},
+                          {"pin", std::string("P") + e.port + std::to_string(e.pin)},
+                          {"level", e.level ? 1 : 0}});
+  j["pin_events"] = pin_events;
+  j["pin_events_total"] = pin_events_total_;
   if (profiler_.active()) {
     nlohmann::json prof = nlohmann::json::array();
     for (const ProfileEntry& p : profiler_.summary())

@@ -7,8 +7,24 @@ namespace f411 {
 PinDriver::PinDriver(Soc& soc, std::vector<Gpio*> ports)
     : Device(soc, "PINS"), ports_(std::move(ports)) {}
 
-bool PinDriver::drive(char port, int pin, uint64_t at_ps, bool level) {
+bool PinDriver::bonded(char port, int pin) {
   if (pin < 0 || pin >= Gpio::kPins) return false;
+  switch (port) {
+    case 'A':
+    case 'B':
+    case 'C':
+      return true;
+    case 'D':
+      return pin == 2;
+    case 'H':
+      return pin <= 1;
+    default:
+      return false;
+  }
+}
+
+bool PinDriver::drive(char port, int pin, uint64_t at_ps, bool level) {
+  if (!bonded(port, pin)) return false;
   for (Gpio* g : ports_) {
     if (g->port() != port) continue;
     steps_.emplace(at_ps, Step{g, pin, level});

@@ -34,6 +34,8 @@ class Pwr : public Device {
   // CR.DBP: the backup domain (RCC_BDCR, the RTC and its backup registers)
   // takes writes.
   bool backup_writable() const { return bank_.at(kCr) & kCrDbp; }
+  // CR.PDDS: deep sleep is Standby (else Stop).
+  bool power_down_deep_sleep() const { return bank_.at(kCr) & (1u << 1); }
   static constexpr uint32_t kCrDbp = 1u << 8;
 
   // Test hook for firmware failure paths: from now on the regulator never

@@ -105,11 +105,13 @@ void Scb::reset() {
 
 uint32_t Scb::read(uint32_t offset, unsigned size) {
   if (offset >= kDhcsr && offset < kDemcr) note_debug_access(offset, false);
+  if (offset >= kMpuFirst && offset < kMpuEnd) note_mpu_access(offset, false);
   return bank_.read(offset, size);
 }
 
 void Scb::write(uint32_t offset, uint32_t value, unsigned size) {
   if (offset >= kDhcsr && offset < kDemcr) note_debug_access(offset, true);
+  if (offset >= kMpuFirst && offset < kMpuEnd) note_mpu_access(offset, true);
   // A sub-word write of DEMCR keeps MON_PEND as it is: merge with the live bit.
   if ((offset & ~3u) == kDemcr) bank_.at(kDemcr) = demcr();
   bank_.write(offset, value, size);
@@ -125,6 +127,21 @@ void Scb::note_debug_access(uint32_t offset, bool is_write) {
                 "SCB.%s is not modelled (no halting debug): first %s; the debug registers read 0 "
                 "and ignore writes",
                 kNames[(offset - kDhcsr) / 4], is_write ? "write" : "read");
+  soc_.report(line);
+}
+
+void Scb::note_mpu_access(uint32_t offset, bool is_write) {
+  if (mpu_access_reported_) return;
+  mpu_access_reported_ = true;
+  static const char* const kNames[] = {"TYPE",    "CTRL",    "RNR",     "RBAR",
+                                       "RASR",    "RBAR_A1", "RASR_A1", "RBAR_A2",
+                                       "RASR_A2", "RBAR_A3", "RASR_A3"};
+  const uint32_t index = (offset - kMpuFirst) / 4;
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "MPU is not modelled: first %s of MPU_%s; its registers read 0 (TYPE: no "
+                "regions) and ignore writes",
+                is_write ? "write" : "read", index < 11 ? kNames[index] : "?");
   soc_.report(line);
 }
 

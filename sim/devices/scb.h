@@ -41,6 +41,9 @@ class Scb : public Device {
   // DEMCR.TRCENA: the DWT and ITM work only while it is set.
   bool trace_enabled() const { return bank_.at(kDemcr) & kDemcrTrcEna; }
 
+  // SCR.SLEEPDEEP: WFI and WFE ask for Stop or Standby rather than Sleep.
+  bool sleep_deep() const { return bank_.at(kScr) & (1u << 2); }
+
   // The floating-point context control, as the core updates it.
   uint32_t fpccr() const { return bank_.at(kFpccr); }
   void set_fpccr(uint32_t v) { bank_.at(kFpccr) = v; }
@@ -106,6 +109,10 @@ class Scb : public Device {
   void write_demcr(uint32_t before, uint32_t written);
   // DHCSR, DCRSR and DCRDR: the first access is reported.
   void note_debug_access(uint32_t offset, bool is_write);
+  // The MPU's registers (TYPE at 0xD90 to RASR_A3 at 0xDBC) are not
+  // modelled: the first access is reported.
+  static constexpr uint32_t kMpuFirst = 0xD90, kMpuEnd = 0xDC0;
+  void note_mpu_access(uint32_t offset, bool is_write);
 
   static constexpr std::size_t kRegs = 40;
   using Table = std::array<RegSpec<Scb>, kRegs>;
@@ -114,6 +121,7 @@ class Scb : public Device {
   Nvic& nvic_;
   RegBank<Scb, kRegs> bank_;
   bool debug_access_reported_ = false;
+  bool mpu_access_reported_ = false;
 };
 
 }  // namespace f411

@@ -12,6 +12,7 @@ constexpr uint32_t kCen = 1u << 0, kUdis = 1u << 1, kUrs = 1u << 2, kOpm = 1u <<
                    kCmsMask = 3u << 5, kArpe = 1u << 7, kCkdShift = 8;
 // CR2
 constexpr uint32_t kCcpc = 1u << 0, kCcus = 1u << 2, kCcds = 1u << 3, kMmsShift = 4, kOis1Shift = 8;
+constexpr uint32_t kTi1s = 1u << 7;  // TI1 is the XOR of the CH1, CH2 and CH3 pins
 // Master modes.
 constexpr unsigned kMmsReset = 0, kMmsEnable = 1, kMmsUpdate = 2, kMmsComparePulse = 3,
                    kMmsOc1Ref = 4;
@@ -99,7 +100,8 @@ const Timer::Instance& Timer::instance(const char* name) {
   using K = Kind;
   constexpr int kCh1 = kSignalCh1, kCh2 = 1, kCh3 = 2, kCh4 = 3, kCh1n = kSignalCh1n, kCh2n = 5,
                 kCh3n = 6, kBkin = kSignalBkin, kEtr = kSignalEtr;
-  // Pins from the datasheet's alternate function table (ports A-C).
+  // Pins from the datasheet's alternate function table (the LQFP64's ports
+  // A-C and PD2).
   static const Instance kInstances[] = {
       {"TIM1",
        K::kAdvanced,
@@ -170,7 +172,8 @@ const Timer::Instance& Timer::instance(const char* name) {
         {kCh3, 'B', 0},
         {kCh3, 'C', 8},
         {kCh4, 'B', 1},
-        {kCh4, 'C', 9}}},
+        {kCh4, 'C', 9},
+        {kEtr, 'D', 2}}},
       {"TIM4",
        K::kGeneral,
        false,
@@ -337,6 +340,7 @@ void Timer::reset() {
   ref_.fill(false);
   watched_ref_.fill(false);
   ti_.fill(false);
+  ch_pin_.fill(false);
   ic_count_.fill(0);
   trgi_ = false;
   trgo_ = false;
@@ -995,14 +999,25 @@ void Timer::pin_input(char port, int pin, int af, bool level) {
       settle(next_before);
       continue;
     }
-    if (r.signal >= 4 || ti_[r.signal] == level) continue;
-    ti_[r.signal] = level;
-    if (driven_[r.signal]) continue;  // the timer's own output
-    const uint64_t next_before = next_event_ps();
-    rebase(soc_.now_ps());
-    ti_edge(r.signal, level);
-    settle(next_before);
+    if (r.signal >= 4 || ch_pin_[r.signal] == level) continue;
+    ch_pin_[r.signal] = level;
+    // The channel's own input, and TI1 when it is the XOR of CH1-CH3.
+    for (const int ti : {r.signal, 0}) {
+      const bool now = ti_level(ti);
+      if (now == ti_[ti]) continue;
+      ti_[ti] = now;
+      if (driven_[ti]) continue;  // the timer's own output
+      const uint64_t next_before = next_event_ps();
+      rebase(soc_.now_ps());
+      ti_edge(ti, now);
+      settle(next_before);
+    }
   }
+}
+
+bool Timer::ti_level(int ti) const {
+  if (ti == 0 && (reg(kCr2) & kTi1s)) return ch_pin_[0] != ch_pin_[1] != ch_pin_[2];
+  return ch_pin_[ti];
 }
 
 void Timer::pins_reconfigured() {
@@ -1201,6 +1216,9 @@ void Timer::commutation_event() {
 void Timer::write_cr2(uint32_t before, uint32_t) {
   // Preloading starts from the bits in force.
   if ((reg(kCr2) & kCcpc) && !(before & kCcpc)) take_commutation();
+  // TI1 switches between the CH1 pin and the XOR of CH1-CH3: the new level
+  // is taken without an edge.
+  if ((reg(kCr2) ^ before) & kTi1s) ti_[0] = ti_level(0);
 }
 
 void Timer::write_smcr(uint32_t, uint32_t) {

@@ -19,16 +19,17 @@
 // OISx, dead-time, break input and AOE) to the pins of the channel in their
 // alternate function. Input capture from pin edges on TIx or the paired
 // TIy, with edge polarity and the capture prescaler (filters are ignored:
-// edges count at once). Master mode TRGO (reset, enable, update, compare
-// pulse, OCxREF) to other timers' ITRx; slave modes reset, gated, trigger
+// edges count at once); with CR2.TI1S, TI1 is the XOR of the CH1-CH3 pins.
+// Master mode TRGO (reset, enable, update, compare pulse, OCxREF) to other
+// timers' ITRx; slave modes reset, gated, trigger
 // and external clock mode 1 on ITRx, TI1F_ED, TI1FP1 and TI2FP2. DMA
 // requests go to on_dma_request by their name in the DMA request table.
 // Encoder modes 1-3 count TI1FP1/TI2FP2 edges up or down (the prescaler is
 // not used). TIM1's CCPC preloads CCxE/CCxNE/OCxM of channels 1-3 until a
-// commutation (COMG, or TRGI with CCUS). The ETR pin (TIM1, TIM2; the others'
-// are not on this board's ports) with ETP and ETPS: external clock mode 2
-// and the ETRF trigger. Captures from TRC take the trigger input's rising
-// edges.
+// commutation (COMG, or TRGI with CCUS). The ETR pin (TIM1 PA12, TIM2
+// PA0/PA5/PA15, TIM3 PD2; TIM4's PE0 is not bonded out) with ETP and ETPS:
+// external clock mode 2 and the ETRF trigger. Captures from TRC take the
+// trigger input's rising edges.
 // The prescaler phase restarts when the counter starts (CEN set, gate
 // open). A clock change re-anchors the counter, keeping the phase.
 // While the debugger holds the core simulated time stops, so every timer is
@@ -268,7 +269,7 @@ class Timer : public Device {
   const int irq_up_, irq_cc_, irq_trg_, irq_brk_;
   const int channels_;
   std::array<std::string, 7> dma_names_;
-  std::array<Gpio*, 3> ports_{};  // A, B, C
+  std::array<Gpio*, 4> ports_{};  // A, B, C, D
   std::array<Timer*, 4> masters_{};
   std::vector<Timer*> slaves_;
 
@@ -284,6 +285,8 @@ class Timer : public Device {
   std::array<uint32_t, 4> ccr_active_{};
   std::array<bool, 4> ref_{};          // OCxREF
   std::array<bool, 4> ti_{};           // TIx input levels
+  std::array<bool, 4> ch_pin_{};       // the CHx pins' levels (TI1S: TI1 is CH1^CH2^CH3)
+  bool ti_level(int ti) const;
   std::array<uint8_t, 4> ic_count_{};  // captures prescaled away
   bool trgi_ = false;                  // the slave's trigger input level
   bool trgo_ = false;                  // the level last sent to the slaves

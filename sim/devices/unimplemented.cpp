@@ -4,7 +4,7 @@
 
 namespace f411 {
 
-void Unimplemented::note(uint32_t offset, bool is_write) {
+void Unimplemented::touched(uint32_t offset, bool is_write) {
   if (reported_) return;
   reported_ = true;
   char line[160];
@@ -15,10 +15,10 @@ void Unimplemented::note(uint32_t offset, bool is_write) {
 }
 
 uint32_t Unimplemented::read(uint32_t offset, unsigned) {
-  note(offset, false);
+  touched(offset, false);
   return 0;
 }
 
-void Unimplemented::write(uint32_t offset, uint32_t, unsigned) { note(offset, true); }
+void Unimplemented::write(uint32_t offset, uint32_t, unsigned) { touched(offset, true); }
 
 }  // namespace f411

@@ -1,5 +1,7 @@
 // A peripheral window of the chip that is not modelled: reads give 0, writes
-// are ignored, and the first access is reported once with its name.
+// are ignored, and the first access is reported once with its name (also
+// one that its clock gate or RCC reset bit stops before it reaches here:
+// the board calls touched() for those).
 #pragma once
 
 #include "device.h"
@@ -13,9 +15,10 @@ class Unimplemented : public Device {
   uint32_t read(uint32_t offset, unsigned size) override;
   void write(uint32_t offset, uint32_t value, unsigned size) override;
   void dump(RegisterDump&) const override {}
+  // An access at offset: the first one is reported.
+  void touched(uint32_t offset, bool is_write);
 
  private:
-  void note(uint32_t offset, bool is_write);
   bool reported_ = false;
 };
 

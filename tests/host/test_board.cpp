@@ -4,6 +4,7 @@
 // with values derived from the register definitions and the clock tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -178,7 +179,23 @@ const GateCase kGateCases[] = {
 
 TEST(ClockGating, WritesToAGatedPeripheralAreLostAndItReadsZero) {
   auto sim = load("clock_gating");
-  expect_exit(*sim, sim->run(until(1 * f411::kPsPerS)), 0);
+  testing::internal::CaptureStderr();
+  const f411::RunResult run = sim->run(until(1 * f411::kPsPerS));
+  const std::vector<std::string> lines = f411test::lines_of(testing::internal::GetCapturedStderr());
+  expect_exit(*sim, run, 0);
+  // Each gated peripheral is reported once, at its first access (a write).
+  std::size_t reported = 0;
+  for (const GateCase& c : kGateCases) {
+    const std::string device = std::string(c.reg).substr(0, std::string(c.reg).find('.'));
+    const std::string line = device + " written at offset ";
+    const auto n = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find("f411sim: " + line) == 0 &&
+             l.find("while its clock is off") != std::string::npos;
+    });
+    EXPECT_EQ(n, c.gated ? 1 : 0) << device;
+    reported += c.gated;
+  }
+  EXPECT_EQ(lines.size(), reported);
   for (uint32_t i = 0; i < std::size(kGateCases); ++i) {
     const GateCase& c = kGateCases[i];
     SCOPED_TRACE(c.reg);

@@ -180,6 +180,60 @@ TEST_F(GpioTest, InputDataFollowsTheDriverOfThePin) {
   }
 }
 
+TEST(Gpio, EveryOutputTypeAndSpeedDrivesThePinAtTheWrite) {
+  // OSPEEDR is storage: each speed gives the same levels at the same time.
+  // Push-pull drives both levels; open-drain drives 0 and releases the pin
+  // for 1: the pull-up or an outside driver decides, else it keeps its level.
+  struct Case {
+    const char* name;
+    bool open_drain;
+    uint32_t pull;
+    std::optional<bool> external;
+    bool high_reads;  // the pin with ODR 1
+  };
+  const Case cases[] = {
+      {"push-pull", false, 0, std::nullopt, true},
+      {"push-pull, pulled down", false, 2, std::nullopt, true},
+      {"open-drain, pulled up", true, 1, std::nullopt, true},
+      {"open-drain, no pull, nobody driving", true, 0, std::nullopt, false},
+      {"open-drain, no pull, driven high outside", true, 0, true, true},
+      {"open-drain, pulled up, held low outside", true, 1, false, false},
+  };
+  constexpr int kPin = 9;
+  for (const Case& c : cases) {
+    for (uint32_t speed = 0; speed < 4; ++speed) {
+      SCOPED_TRACE(std::string(c.name) + ", speed " + std::to_string(speed));
+      FakeSoc soc;
+      Gpio g(soc, "GPIOB", 'B');
+      g.reset();
+      std::vector<std::pair<uint64_t, bool>> outputs;
+      g.on_output_change = [&](int pin, bool level) {
+        if (pin == kPin) outputs.emplace_back(soc.now_ps(), level);
+      };
+      g.write(Gpio::kOspeedr, speed << (2 * kPin), 4);
+      EXPECT_EQ(g.read(Gpio::kOspeedr, 4) >> (2 * kPin) & 3, speed);
+      g.write(Gpio::kOtyper, c.open_drain ? 1u << kPin : 0, 4);
+      g.write(Gpio::kPupdr, c.pull << (2 * kPin), 4);
+      g.set_external(kPin, c.external);
+      g.write(Gpio::kModer, Gpio::kOutput << (2 * kPin), 4);
+      soc.advance(kPsPerUs);
+      g.write(Gpio::kBsrr, 1u << kPin, 4);
+      EXPECT_EQ(g.level(kPin), c.high_reads);
+      EXPECT_EQ((g.read(Gpio::kIdr, 4) >> kPin) & 1, c.high_reads ? 1u : 0u) << "IDR reads the pin";
+      soc.advance(kPsPerUs);
+      g.write(Gpio::kBsrr, 1u << (16 + kPin), 4);
+      EXPECT_FALSE(g.level(kPin)) << "every type drives 0";
+      EXPECT_EQ(g.read(Gpio::kIdr, 4) & (1u << kPin), 0u);
+      if (c.high_reads && !c.external) {
+        // The edges the board sees, at the writes whatever the speed.
+        ASSERT_EQ(outputs.size(), 2u);
+        EXPECT_EQ(outputs[0], std::make_pair(uint64_t{kPsPerUs}, true));
+        EXPECT_EQ(outputs[1], std::make_pair(uint64_t{2 * kPsPerUs}, false));
+      }
+    }
+  }
+}
+
 TEST_F(GpioTest, ReleasedPinKeepsTheLevelItWasLastDrivenTo) {
   gpio.set_external(2, true);
   gpio.set_external(2, std::nullopt);

@@ -73,6 +73,12 @@ TEST(ResetCause, EachCauseLeavesItsFlagsForTheNextBoot) {
     EXPECT_EQ(bkp(*sim, 2), kPowerOnFlags | c.flags) << "flags add up until RMVF";
     EXPECT_EQ(bkp(*sim, 10), 0x5AA5F00Du) << "SRAM keeps its contents";
     EXPECT_EQ(bkp(*sim, 11), 0u) << "RMVF clears every flag";
+    // RCC, PWR and the peripherals start again from their reset values.
+    EXPECT_EQ(bkp(*sim, 12), 0u) << "RCC_AHB1ENR";
+    EXPECT_EQ(bkp(*sim, 13), 0u) << "RCC_APB1ENR";
+    EXPECT_EQ(bkp(*sim, 14), 0x00008000u) << "PWR_CR: DBP cleared";
+    EXPECT_EQ(bkp(*sim, 15), 0xA8000000u) << "GPIOA_MODER";
+    EXPECT_EQ(bkp(*sim, 16), 0u) << "TIM2_CR1";
     const nlohmann::json state = nlohmann::json::parse(sim->state_json({}));
     ASSERT_EQ(state["resets"].size(), 2u);
     EXPECT_EQ(state["resets"][0]["cause"], "power-on");
@@ -92,6 +98,23 @@ TEST(ResetCause, AResetLoopKeepsTheFirstThousandRecordsAndCountsThemAll) {
   EXPECT_EQ(state["resets_total"], 1101u);
 }
 
+TEST(ResetCause, DeepSleepIsReportedOnceAndSleepsAsSleepWithoutLpwrrstf) {
+  auto sim = load("system/system_deep_sleep");
+  testing::internal::CaptureStderr();
+  const f411::RunResult r = sim->run(until(100 * kPsPerMs));
+  const std::string err = testing::internal::GetCapturedStderr();
+  expect_exit(*sim, r, 0);  // 1 would be LPWRRSTF set
+  EXPECT_EQ(variable(*sim, "wakes"), 3u) << "each WFI woken by SysTick";
+  EXPECT_EQ(sim->resets().size(), 1u) << "Standby's wake-up reset does not happen";
+  const std::vector<std::string> lines = lines_of(err);
+  ASSERT_EQ(lines.size(), 1u) << err;
+  EXPECT_NE(lines[0].find("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=1 asks for Standby, which "
+                          "is not modelled"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(lines[0].find("LPWRRSTF never sets"), std::string::npos) << err;
+}
+
 // ---- RCC peripheral resets ----------------------------------------------------
 
 struct PeripheralResetCase {
@@ -109,6 +132,22 @@ const PeripheralResetCase kPeripheralResets[] = {
     {"USART2.BRR", 0x0000016D, 0},
     {"I2C1.CR2", 0x00000010, 0},
     {"SYSCFG.EXTICR1", 0x00001234, 0},
+    {"GPIOB.MODER", 0x55555555, 0x00000280},
+    {"GPIOC.ODR", 0x0000A5A5, 0},
+    {"GPIOH.MODER", 0x00000005, 0},
+    {"CRC.IDR", 0x000000A5, 0},
+    {"DMA1.S0PAR", 0x40004404, 0},
+    {"DMA2.S7M0AR", 0x20000100, 0},
+    {"TIM1.ARR", 0x00001234, 0x0000FFFF},
+    {"TIM2.ARR", 0x00001234, 0xFFFFFFFF},
+    {"TIM3.PSC", 0x00000055, 0},
+    {"TIM4.CCR1", 0x00000077, 0},
+    {"TIM9.ARR", 0x00001234, 0x0000FFFF},
+    {"TIM10.CCR1", 0x00000042, 0},
+    {"TIM11.PSC", 0x00000009, 0},
+    {"USART1.BRR", 0x0000016D, 0},
+    {"USART6.BRR", 0x0000008B, 0},
+    {"PWR.CR", 0x0000C100, 0x00008000},
 };
 
 TEST(PeripheralReset, EachResetBitRestoresItsPeripheralAndHoldsIt) {
@@ -124,19 +163,47 @@ TEST(PeripheralReset, EachResetBitRestoresItsPeripheralAndHoldsIt) {
   }
 }
 
+TEST(PeripheralReset, ABusyPeripheralStopsWhereItIsAndStaysIdleAfterRelease) {
+  auto sim = load("system/system_periph_reset_running");
+  std::vector<int> usart1_line;
+  sim->on_uart("USART1", [&](uint64_t, int byte) { usart1_line.push_back(byte); });
+  expect_exit(*sim, sim->run(until(100 * kPsPerMs)), 0);
+  // TIM2: no update interrupt after the reset, the counter stopped at 0.
+  EXPECT_GE(variable(*sim, "tim2_irqs_at_reset"), 3u);
+  EXPECT_EQ(variable(*sim, "tim2_irqs_after"), variable(*sim, "tim2_irqs_at_reset"));
+  EXPECT_EQ(variable(*sim, "tim2_cnt_held"), 0u);
+  EXPECT_EQ(variable(*sim, "tim2_cnt_after"), 0u);
+  EXPECT_EQ(reg(*sim, "TIM2.CR1"), 0u);
+  EXPECT_EQ(reg(*sim, "TIM2.SR"), 0u);
+  // DMA2: the copy cut part of the way, no word moved after the reset.
+  const uint32_t copied = variable(*sim, "dma_copied_at_reset");
+  EXPECT_GT(copied, 0u);
+  EXPECT_LT(copied, 256u);
+  EXPECT_EQ(variable(*sim, "dma_copied_after"), copied);
+  EXPECT_EQ(variable(*sim, "dma_ndtr_held"), 0u);
+  EXPECT_EQ(variable(*sim, "dma_cr_after"), 0u);
+  EXPECT_EQ(reg(*sim, "DMA2.LISR"), 0u) << "no transfer-complete flag";
+  // USART1: the frame under way is lost; the next one, sent after setting
+  // the USART up again, arrives.
+  EXPECT_EQ(variable(*sim, "usart_sent_after"), 0u);
+  EXPECT_EQ(usart1_line, (std::vector<int>{'K'}));
+}
+
 // ---- RCC timer clocks -----------------------------------------------------------
 
-TEST(Rcc, TimpreSetsTheApb1TimerClock) {
-  // At HCLK 16 MHz, by PPRE1 /1, /2, /4, /8, /16: without TIMPRE the timers
-  // run at PCLK1, twice PCLK1 once it is divided; with TIMPRE at HCLK up to
-  // /4, then four times PCLK1.
+TEST(Rcc, TimpreSetsTheApb1AndApb2TimerClocks) {
+  // At HCLK 16 MHz, by PPRE1 (TIM5) or PPRE2 (TIM9) /1, /2, /4, /8, /16:
+  // without TIMPRE the timers run at PCLKx, twice PCLKx once it is divided;
+  // with TIMPRE at HCLK up to /4, then four times PCLKx.
   const uint32_t want_mhz[] = {16, 16, 8, 4, 2, 16, 16, 16, 8, 4};
   auto sim = load("system/system_timpre");
   expect_exit(*sim, sim->run(until(100 * kPsPerMs)), 0);
-  for (uint32_t i = 0; i < std::size(want_mhz); ++i) {
-    SCOPED_TRACE(i);
-    // TIM5 counted for 1 ms of HCLK (a few cycles of set-up either side).
-    EXPECT_NEAR(variable(*sim, "tim5_counts", i), want_mhz[i] * 1000.0, want_mhz[i] * 10.0);
+  for (const char* counts : {"tim5_counts", "tim9_counts"}) {
+    for (uint32_t i = 0; i < std::size(want_mhz); ++i) {
+      SCOPED_TRACE(std::string(counts) + "[" + std::to_string(i) + "]");
+      // The timer counted for 1 ms of HCLK (a few cycles of set-up either side).
+      EXPECT_NEAR(variable(*sim, counts, i), want_mhz[i] * 1000.0, want_mhz[i] * 10.0);
+    }
   }
 }
 
@@ -228,6 +295,39 @@ TEST(Wwdg, CountsOnlyWhileItsApb1ClockIsEnabled) {
   sim->run(until(t0 + 300 * kTickPs));
   poke(*sim, kApb1enr, peek(*sim, kApb1enr) | kWwdgen);
   EXPECT_EQ(peek(*sim, kCr), 0x7Fu - 20) << "no ticks while gated";
+}
+
+TEST(Wwdg, DebuggerHoldCountsUnlessDbgmcuFreezesIt) {
+  constexpr uint32_t kApb1enr = 0x40023840, kWwdgen = 1u << 11, kCr = 0x40002C00, kCfr = 0x40002C04,
+                     kApb1Fz = 0xE0042008, kWwdgStop = 1u << 11;
+  // WDGTB 3 at PCLK1 16 MHz: a tick every 2.048 ms; T from 0x7F to 0x3F in
+  // 64 ticks, 131.072 ms.
+  constexpr uint64_t kTimeoutNs = 64 * 4096 * 8 * 1000000000ull / 16000000;
+  for (bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "frozen" : "running");
+    auto sim = load("system/system_rtc_idle");
+    sim->run(until(10 * kPsPerMs));
+    const uint64_t t0_ns = sim->time_ns();
+    if (frozen) poke(*sim, kApb1Fz, kWwdgStop);
+    poke(*sim, kApb1enr, peek(*sim, kApb1enr) | kWwdgen);
+    poke(*sim, kCfr, (3u << 7) | 0x7F);
+    poke(*sim, kCr, 0x80 | 0x7F);  // WDGA, T = 0x7F
+    sim->run(until(20 * kPsPerMs));
+    ASSERT_EQ(sim->resets().size(), 1u);
+    sim->debugger_held(200 * kPsPerMs);  // longer than the time-out
+    sim->run(until(21 * kPsPerMs));
+    if (!frozen) {
+      ASSERT_EQ(causes(*sim), (std::vector<std::string>{"power-on", "wwdg"}));
+      EXPECT_LT(sim->resets()[1].time_ns, 21000000u) << "at once after the hold";
+    } else {
+      EXPECT_EQ(sim->resets().size(), 1u) << "frozen while held";
+      sim->run(until(300 * kPsPerMs));
+      ASSERT_EQ(causes(*sim), (std::vector<std::string>{"power-on", "wwdg"}));
+      EXPECT_NEAR(static_cast<double>(sim->resets()[1].time_ns - t0_ns),
+                  static_cast<double>(kTimeoutNs), 2.1e6)
+          << "the time-out counts only the time the core ran";
+    }
+  }
 }
 
 // ---- RTC --------------------------------------------------------------------

@@ -85,7 +85,7 @@ std::ostream& operator<<(std::ostream& os, const Edge& e) {
 // The timers and ports A-C on a fake board, wired as in the simulator.
 struct Chip {
   FakeSoc soc;
-  Gpio a{soc, "GPIOA", 'A'}, b{soc, "GPIOB", 'B'}, c{soc, "GPIOC", 'C'};
+  Gpio a{soc, "GPIOA", 'A'}, b{soc, "GPIOB", 'B'}, c{soc, "GPIOC", 'C'}, d{soc, "GPIOD", 'D'};
   std::vector<std::unique_ptr<Timer>> timers;
   std::vector<Edge> edges;  // pins the chip drives, as they change
   std::vector<std::string> dma;
@@ -104,7 +104,7 @@ struct Chip {
       all.back()->on_dma_request = [this](const char* r) { dma.emplace_back(r); };
     }
     Timer::connect_triggers(all);
-    for (Gpio* g : {&a, &b, &c}) {
+    for (Gpio* g : {&a, &b, &c, &d}) {
       for (Timer* t : all) t->attach_port(*g);
       g->on_alternate_input = [all, g](int pin, int af, bool level) {
         for (Timer* t : all) t->pin_input(g->port(), pin, af, level);
@@ -116,7 +116,7 @@ struct Chip {
         edges.push_back({soc.now_ps(), std::string("P") + g->port() + std::to_string(pin), level});
       };
     }
-    for (Gpio* g : {&a, &b, &c}) g->reset();
+    for (Gpio* g : {&a, &b, &c, &d}) g->reset();
     for (Timer* t : all) t->reset();
     soc.advance(3 * kPsPerUs);
     edges.clear();
@@ -127,7 +127,7 @@ struct Chip {
       if (name == t->name()) return *t;
     throw std::invalid_argument(name);
   }
-  Gpio& port(char p) { return p == 'A' ? a : p == 'B' ? b : c; }
+  Gpio& port(char p) { return p == 'A' ? a : p == 'B' ? b : p == 'C' ? c : d; }
   // The pin in alternate function mode with this AF number.
   void route(char p, int pin, int af) {
     Gpio& g = port(p);
@@ -593,6 +593,45 @@ TEST(Timers, InputCaptureRecordsTheCountAtPinEdges) {
   }
 }
 
+TEST(Timers, Ti1sMakesTi1TheXorOfTheFirstThreeChannelPins) {
+  // A Hall sensor on TIM2's CH1-CH3 (PA0-PA2): with TI1S every edge on any
+  // of the three pins is an edge of TI1, captured on both edges into CCR1
+  // and resetting the counter through TI1F_ED; without it, only PA0 counts.
+  constexpr uint32_t TI1S = 1u << 7;
+  constexpr uint32_t kTsTi1fEd = 4;
+  const std::pair<int, uint64_t> edges[] = {{0, 100}, {1, 250}, {2, 450}, {1, 700}};
+  for (const bool xored : {true, false}) {
+    SCOPED_TRACE(xored ? "TI1S" : "CH1 only");
+    Chip chip;
+    Timer& t = chip.tim("TIM2");
+    for (int pin = 0; pin < 3; ++pin) {
+      chip.route('A', pin, 1);
+      chip.a.set_external(pin, false);
+    }
+    wr(t, Timer::kCr2, xored ? TI1S : 0);
+    wr(t, Timer::kCcmr1, CC_IN_DIRECT);
+    wr(t, Timer::kCcer, cce(0) | ccp(0) | ccnp(0));
+    chip.start(t, Chip::psc_us(t), 0xFFFFFFFF);
+    bool level[3] = {false, false, false};
+    uint64_t last_captured = 0;
+    for (const auto& [pin, at_us] : edges) {
+      SCOPED_TRACE("PA" + std::to_string(pin) + " at " + std::to_string(at_us) + " us");
+      chip.run_us(at_us);
+      chip.soc.run_to(chip.soc.now_ps() + kPsPerUs / 2);
+      level[pin] = !level[pin];
+      chip.a.set_external(pin, level[pin]);
+      if (xored || pin == 0) last_captured = at_us;
+      EXPECT_EQ(shown(t, "CCR1"), last_captured);
+    }
+    // The same pins as a reset trigger: the count restarts at each TI1 edge.
+    wr(t, Timer::kSmcr, SMS_RESET | ts(kTsTi1fEd));
+    chip.run_us(800);
+    chip.a.set_external(2, !level[2]);
+    chip.run_us(830);
+    EXPECT_EQ(rd(t, Timer::kCnt), xored ? 30u : 830u);
+  }
+}
+
 TEST(Timers, CaptureInterruptAndDmaRequestComeWithTheEdge) {
   Chip chip;
   Timer& t = chip.tim("TIM5");
@@ -833,42 +872,49 @@ TEST(Timers, TriggerFromTheTi1PinStartsTheCounter) {
 
 TEST(Timers, WhatIsNotSimulatedIsReportedOnce) {
   Chip chip;
-  Timer& t = chip.tim("TIM3");  // its ETR is PD2, not on the board
+  Timer& t = chip.tim("TIM4");  // its ETR is PE0, which the LQFP64 does not bond out
   wr(t, Timer::kSmcr, ECE);
   wr(t, Timer::kSmcr, 0);
   wr(t, Timer::kSmcr, ECE);
   ASSERT_EQ(chip.soc.reports.size(), 1u);
-  EXPECT_NE(chip.soc.reports[0].find("TIM3: its ETR pin is not on this board"), std::string::npos);
+  EXPECT_NE(chip.soc.reports[0].find("TIM4: its ETR pin is not on this board"), std::string::npos);
 }
 
 TEST(Timers, EtrClocksTheCounterOrTriggersIt) {
   struct Case {
     const char* name;
+    const char* timer;
+    char port;  // its ETR pin, in AF af
+    int pin, af;
     uint32_t smcr;
-    int pulses;  // on PA0, each high for 10 us
+    int pulses;  // each high for 10 us
     uint32_t count;
   };
   const Case cases[] = {
-      {"external clock mode 2", ECE, 7, 7},
-      {"ETR prescaler /4", ECE | (2u << 12), 9, 2},
-      {"falling edges (ETP)", ECE | ETP, 3, 3},
-      {"external clock mode 1 on ETRF", SMS_EXTERNAL | ts(7), 5, 5},
+      {"external clock mode 2", "TIM2", 'A', 0, 1, ECE, 7, 7},  // TIM2_CH1_ETR
+      {"ETR prescaler /4", "TIM2", 'A', 0, 1, ECE | (2u << 12), 9, 2},
+      {"falling edges (ETP)", "TIM2", 'A', 0, 1, ECE | ETP, 3, 3},
+      {"external clock mode 1 on ETRF", "TIM2", 'A', 0, 1, SMS_EXTERNAL | ts(7), 5, 5},
+      {"TIM3_ETR on PD2", "TIM3", 'D', 2, 2, ECE, 6, 6},
+      {"TIM3_ETR on PD2, mode 1", "TIM3", 'D', 2, 2, SMS_EXTERNAL | ts(7), 4, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Chip chip;
-    Timer& t = chip.tim("TIM2");
-    chip.route('A', 0, 1);  // TIM2_CH1_ETR
-    chip.a.set_external(0, false);
+    Timer& t = chip.tim(c.timer);
+    Gpio& g = chip.port(c.port);
+    chip.route(c.port, c.pin, c.af);
+    g.set_external(c.pin, false);
     wr(t, Timer::kSmcr, c.smcr);
     wr(t, Timer::kCr1, CEN);
     for (int i = 0; i < c.pulses; ++i) {
       chip.soc.advance(10 * kPsPerUs);
-      chip.a.set_external(0, true);
+      g.set_external(c.pin, true);
       chip.soc.advance(10 * kPsPerUs);
-      chip.a.set_external(0, false);
+      g.set_external(c.pin, false);
     }
     EXPECT_EQ(rd(t, Timer::kCnt), c.count);
+    EXPECT_TRUE(chip.soc.reports.empty()) << chip.soc.reports[0];
   }
   // ETRF as the trigger: the counter starts at its first rising edge.
   Chip chip;
@@ -1080,7 +1126,7 @@ TEST(TimerImages, InputCaptureRecordsTheTimesOfEdgesDrivenOnPa0) {
     ASSERT_TRUE(sim->drive_pin("PA0", us * kPsPerUs + 50 * kPsPerUs, false));
   }
   EXPECT_FALSE(sim->drive_pin("PA16", 0, true));
-  EXPECT_FALSE(sim->drive_pin("PD0", 0, true));  // no port D on the board
+  EXPECT_FALSE(sim->drive_pin("PD0", 0, true));  // of port D the LQFP64 bonds out PD2 only
   ASSERT_EQ(sim->run(f411test::until(10 * kPsPerMs)).reason, f411::StopReason::kTimeLimit);
   ASSERT_EQ(f411test::variable(*sim, "captured"), 4u);
   EXPECT_EQ(f411test::variable(*sim, "overcaptures"), 0u);
