@@ -230,7 +230,10 @@ void Usart::receive(uint8_t byte) {
     bank_.at(kDr) = word;
     sr |= kRxne;
   }
+  // The line stays high for a frame after this one: IDLE, as from the line queue.
+  idle_ps_ = soc_.now_ps() + frame_time_ps();
   update_irq();
+  soc_.reschedule();
 }
 
 uint64_t Usart::frame_time_ps() const {
