@@ -341,4 +341,64 @@ TEST(UsartInterrupts, EachFlagPendsTheUsartsLine) {
   }
 }
 
+// Half-duplex (HDSEL): one wire on the TX pin. The receiver hears the
+// USART's own frame as it leaves, and a peer's frame through the TX pin
+// alone (the RX pin is not in its alternate function here). Without HDSEL
+// the same set-up hears neither: the peer's frame is lost, reported once.
+TEST(UsartHalfDuplex, OneWireCarriesBothWays) {
+  constexpr uint32_t kUeTeRe = 1u << 13 | 1u << 3 | 1u << 2, kRxne = 1u << 5, kHdsel = 1u << 3;
+  constexpr uint32_t kM = 1u << 12, kPce = 1u << 10, kPs = 1u << 9;
+  const struct {
+    const char* usart;
+    char port;
+    int pin, af;
+    uint32_t format;  // CR1 M, PCE, PS
+    uint32_t data_mask;
+  } cases[] = {
+      {"USART1", 'A', 9, 7, 0, 0xFF},
+      {"USART1", 'B', 6, 7, kM | kPce, 0xFF},
+      {"USART6", 'C', 6, 8, 0, 0xFF},
+      {"USART6", 'A', 11, 8, kPce | kPs, 0x7F},
+  };
+  for (const auto& c : cases) {
+    for (const bool hdsel : {true, false}) {
+      SCOPED_TRACE(std::string(c.usart) + " " + c.port + std::to_string(c.pin) +
+                   (hdsel ? " half-duplex" : " full-duplex"));
+      f411test::FakeSoc soc;
+      f411::Usart usart(soc, c.usart, false);
+      soc.attach(usart);
+      usart.reset();
+      std::vector<int> sent;
+      usart.on_transmit = [&](int b) { sent.push_back(b); };
+      usart.pin_function = [&](char port, int pin) {
+        return port == c.port && pin == c.pin ? c.af : -1;
+      };
+      usart.write(f411::Usart::kBrr, 0x8B, 4);
+      usart.write(f411::Usart::kCr3, hdsel ? kHdsel : 0, 4);
+      usart.write(f411::Usart::kCr1, kUeTeRe | c.format, 4);
+      usart.write(f411::Usart::kDr, 'h', 4);
+      const uint64_t frame = usart.frame_time_ps();
+      soc.advance(frame);
+      EXPECT_EQ(sent, std::vector<int>{'h'});
+      const uint32_t sr = usart.read(f411::Usart::kSr, 4);
+      if (hdsel) {
+        ASSERT_TRUE(sr & kRxne);
+        EXPECT_EQ(usart.read(f411::Usart::kDr, 4) & c.data_mask, uint32_t{'h'} & c.data_mask);
+      } else {
+        EXPECT_FALSE(sr & kRxne);
+      }
+      usart.line_send(soc.now_ps(), {{'p'}});
+      soc.advance(2 * frame);
+      EXPECT_EQ((usart.read(f411::Usart::kSr, 4) & kRxne) != 0, hdsel);
+      if (hdsel) {
+        EXPECT_EQ(usart.read(f411::Usart::kDr, 4) & c.data_mask, uint32_t{'p'} & c.data_mask);
+        EXPECT_TRUE(soc.reports.empty()) << soc.reports.front();
+      } else {
+        ASSERT_EQ(soc.reports.size(), 1u);
+        EXPECT_NE(soc.reports[0].find("input lost"), std::string::npos) << soc.reports[0];
+      }
+    }
+  }
+}
+
 }  // namespace

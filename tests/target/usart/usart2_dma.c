@@ -75,8 +75,8 @@ int main(void) {
   DMA1_SM0AR(6) = (uint32_t)tx_buf;
   DMA1_SNDTR(6) = sizeof tx_buf;
   DMA1_SFCR(6) = DMA_FCR_DMDIS | DMA_FCR_FTH_HALF;
-  DMA1_SCR(6) = DMA_CR_CHSEL(4) | DMA_CR_DIR_M2P | DMA_CR_MINC | DMA_CR_MSIZE_WORD | DMA_CR_TCIE |
-                DMA_CR_EN;
+  DMA1_SCR(6) =
+      DMA_CR_CHSEL(4) | DMA_CR_DIR_M2P | DMA_CR_MINC | DMA_CR_MSIZE_WORD | DMA_CR_TCIE | DMA_CR_EN;
   USART2_CR3 |= USART_CR3_DMAT;
   while (!tx_irqs) {
   }
