@@ -709,6 +709,16 @@ struct Simulator::Impl final : Soc {
   };
   Console console_;
   PseudoTerminal pty_;
+  // Bytes read from it go to USART2's RX line as the terminal sends them.
+  int console_input_fd_ = -1;
+  // Bytes for USART2's RX line that wait for its receiver to go on.
+  std::vector<uint8_t> console_held_;
+  // Sends them now when the receiver is on, else when it goes on.
+  void hold_console_input(const std::vector<uint8_t>& bytes);
+  // Whether some terminal or input stream may send at any time.
+  bool input_polled() const {
+    return pty_.is_open() || console_input_fd_ >= 0 || serial_[0].polled() || serial_[1].polled();
+  }
 
   // USART1 and USART6 lines: their peer's sink, pseudo-terminal and input.
   struct SerialLine {

@@ -264,7 +264,7 @@ bool Simulator::Impl::wakes_from_sleep() {
 
 void Simulator::Impl::sleep(const RunLimits& limits) {
   uint64_t until = std::min(next_device_event(), limits.time_ps);
-  const bool polled = pty_.is_open() || serial_[0].polled() || serial_[1].polled();
+  const bool polled = input_polled();
   if (limits.realtime || polled) until = std::min(until, now_ps() + 10 * kPsPerMs);
   if (until == kNever) {
     halt(reg(UC_ARM_REG_PC), "no progress possible: asleep with nothing to wake the core");
@@ -310,7 +310,7 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   poll_pty();
   const uint64_t now = now_ps();
   uint64_t until = std::min(next_device_event(), limits.time_ps);
-  const bool polled = pty_.is_open() || serial_[0].polled() || serial_[1].polled();
+  const bool polled = input_polled();
   if (limits.realtime || polled) until = std::min(until, now + 10 * kPsPerMs);
   time_.deadline = cycle_of_time(until);
   if (time_.deadline != kNever && time_.deadline <= time_.cycles) time_.deadline = time_.cycles + 1;

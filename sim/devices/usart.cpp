@@ -275,8 +275,10 @@ void Usart::write_dr(uint32_t, uint32_t written) {
 void Usart::write_cr1(uint32_t before, uint32_t written) {
   const uint64_t now = soc_.now_ps();
   // Frames a peer sent while the receiver was off start from now.
-  if ((written & kUe) && (written & kRe) && !((before & kUe) && (before & kRe)))
+  if ((written & kUe) && (written & kRe) && !((before & kUe) && (before & kRe))) {
     line_free_ps_ = std::max(line_free_ps_, now);
+    if (on_receiver_on) on_receiver_on();
+  }
   if (frame_end_ps_ == kNever && transmitter_on()) {
     if (written & kSbk) {
       sending_break_ = true;
@@ -305,6 +307,11 @@ void Usart::write_cr3(uint32_t, uint32_t written) {
     if (written & l.bit)
       report_once(std::string(name()) + ": " + l.what +
                   " is not modelled; the USART works as an asynchronous full-duplex one");
+}
+
+bool Usart::receiver_on() const {
+  const uint32_t cr1 = bank_.at(kCr1);
+  return (cr1 & kUe) && (cr1 & kRe);
 }
 
 bool Usart::transmitter_on() const {

@@ -90,6 +90,9 @@ class Usart : public Device {
   // The alternate function of a pin (port letter, pin), -1 when the pin is
   // not in alternate function mode. Unset: the pins are not checked.
   std::function<int(char port, int pin)> pin_function;
+  // Called as UE and RE become both set: the receiver goes on.
+  std::function<void()> on_receiver_on;
+  bool receiver_on() const;
   // The DMA controller and the requests this USART raises on it.
   void connect_dma(Dma* dma, DmaRequest tx, DmaRequest rx);
 
