@@ -746,6 +746,70 @@ Layouts systick() {
   };
 }
 
+// DMA1 and DMA2: the interrupt status and clear registers, then six
+// registers for each of the eight streams.
+Layouts dma() {
+  Layouts l;
+  static const unsigned kFlagShift[4] = {0, 6, 16, 22};
+  for (const char* isr : {"LISR", "HISR", "LIFCR", "HIFCR"}) {
+    const bool clear = isr[2] == 'F';  // LIFCR, HIFCR
+    const unsigned first = isr[0] == 'L' ? 0 : 4;
+    Fields f;
+    for (unsigned i = 0; i < 4; ++i) {
+      const std::string n = std::to_string(first + i), c = clear ? "C" : "";
+      const auto at = [&](unsigned bit) { return static_cast<uint8_t>(kFlagShift[i] + bit); };
+      f.push_back({keep(c + "FEIF" + n), at(0), 1});
+      f.push_back({keep(c + "DMEIF" + n), at(2), 1});
+      f.push_back({keep(c + "TEIF" + n), at(3), 1});
+      f.push_back({keep(c + "HTIF" + n), at(4), 1});
+      f.push_back({keep(c + "TCIF" + n), at(5), 1});
+    }
+    const uint32_t offset = clear ? (isr[0] == 'L' ? 0x08 : 0x0C) : (isr[0] == 'L' ? 0x00 : 0x04);
+    l.push_back({keep(isr), offset, f});
+  }
+  for (unsigned s = 0; s < 8; ++s) {
+    const std::string p = "S" + std::to_string(s);
+    const uint32_t base = 0x10 + 0x18 * s;
+    l.push_back({keep(p + "CR"),
+                 base,
+                 {{"EN", 0, 1},
+                  {"DMEIE", 1, 1},
+                  {"TEIE", 2, 1},
+                  {"HTIE", 3, 1},
+                  {"TCIE", 4, 1},
+                  {"PFCTRL", 5, 1},
+                  {"DIR", 6, 2},
+                  {"CIRC", 8, 1},
+                  {"PINC", 9, 1},
+                  {"MINC", 10, 1},
+                  {"PSIZE", 11, 2},
+                  {"MSIZE", 13, 2},
+                  {"PINCOS", 15, 1},
+                  {"PL", 16, 2},
+                  {"DBM", 18, 1},
+                  {"CT", 19, 1},
+                  {"PBURST", 21, 2},
+                  {"MBURST", 23, 2},
+                  {"CHSEL", 25, 3}}});
+    l.push_back({keep(p + "NDTR"), base + 0x04, {{"NDT", 0, 16}}});
+    l.push_back({keep(p + "PAR"), base + 0x08, {{"PA", 0, 32}}});
+    l.push_back({keep(p + "M0AR"), base + 0x0C, {{"M0A", 0, 32}}});
+    l.push_back({keep(p + "M1AR"), base + 0x10, {{"M1A", 0, 32}}});
+    l.push_back({keep(p + "FCR"),
+                 base + 0x14,
+                 {{"FTH", 0, 2}, {"DMDIS", 2, 1}, {"FS", 3, 3}, {"FEIE", 7, 1}}});
+  }
+  return l;
+}
+
+Layouts crc() {
+  return {
+      {"DR", 0x00, {{"DR", 0, 32}}},
+      {"IDR", 0x04, {{"IDR", 0, 8}}},
+      {"CR", 0x08, {{"RESET", 0, 1}}},
+  };
+}
+
 // Device kinds and their layouts; an instance's kind is its name without
 // the trailing port letter or number ("GPIOA" is a GPIO).
 struct Kind {
@@ -758,6 +822,7 @@ const std::vector<Kind>& kinds() {
       {"RCC", rcc()},     {"GPIO", gpio()}, {"USART", usart()}, {"TIM", timer()},
       {"FLASH", flash()}, {"PWR", pwr()},   {"EXTI", exti()},   {"SYSCFG", syscfg()},
       {"I2C", i2c()},     {"SCB", scb()},   {"NVIC", nvic()},   {"SysTick", systick()},
+      {"DMA", dma()},     {"CRC", crc()},
   };
   return k;
 }
@@ -771,6 +836,7 @@ const char* kind_of(const std::string& device) {
       {"GPIOE", "GPIO"},    {"GPIOH", "GPIO"},  {"USART1", "USART"}, {"USART2", "USART"},
       {"USART6", "USART"},  {"TIM2", "TIM"},    {"TIM3", "TIM"},     {"TIM4", "TIM"},
       {"TIM5", "TIM"},      {"I2C1", "I2C"},    {"I2C2", "I2C"},     {"I2C3", "I2C"},
+      {"DMA1", "DMA"},      {"DMA2", "DMA"},    {"CRC", "CRC"},
   };
   auto it = instances.find(device);
   return it == instances.end() ? nullptr : it->second;

@@ -12,6 +12,7 @@
 
 #include "devices/dma.h"
 #include "fake_soc.h"
+#include "register_fields.h"
 #include "support.h"
 
 namespace {
@@ -351,6 +352,33 @@ TEST(DmaOnChip, MemoryToMemoryInEveryWidthAndFifoMode) {
   // 48 bytes of words at 84 MHz: 12 reads and 12 writes of 2 cycles each
   // at the least, well under what the image allows.
   EXPECT_GE(f411test::variable(*sim, "word_copy_cycles"), 24u * 2);
+}
+
+// `monitor reg` names each stream's flags at their bits in LISR/HISR and
+// the clear registers, and the fields of a stream's registers and CRC's.
+TEST(DmaRegisterFields, FlagsAndFieldsSitAtTheirBits) {
+  const struct {
+    const char *device, *reg, *field;
+    unsigned lsb, width;
+  } cases[] = {
+      {"DMA1", "LISR", "FEIF0", 0, 1},    {"DMA1", "LISR", "HTIF1", 10, 1},
+      {"DMA2", "LISR", "TCIF3", 27, 1},   {"DMA2", "HISR", "DMEIF5", 8, 1},
+      {"DMA1", "HISR", "TEIF6", 19, 1},   {"DMA1", "LIFCR", "CTCIF2", 21, 1},
+      {"DMA2", "HIFCR", "CFEIF7", 22, 1}, {"DMA2", "S6CR", "CHSEL", 25, 3},
+      {"DMA1", "S0CR", "DIR", 6, 2},      {"DMA2", "S7FCR", "FS", 3, 3},
+      {"DMA1", "S4NDTR", "NDT", 0, 16},   {"CRC", "CR", "RESET", 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + "." + c.reg + "." + c.field);
+    const f411::RegisterLayout* layout = f411::register_layout(c.device, c.reg);
+    ASSERT_NE(layout, nullptr);
+    const auto f =
+        std::find_if(layout->fields.begin(), layout->fields.end(),
+                     [&](const f411::RegField& r) { return std::string(r.name) == c.field; });
+    ASSERT_NE(f, layout->fields.end());
+    EXPECT_EQ(f->lsb, c.lsb);
+    EXPECT_EQ(f->width, c.width);
+  }
 }
 
 }  // namespace

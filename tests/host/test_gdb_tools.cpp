@@ -272,7 +272,7 @@ TEST(RegisterFields, LayoutsCoverTheModelledDevicesAndMatchTheirAddresses) {
     const std::string reg = name.substr(name.find('.') + 1);
     const f411::RegisterLayout* layout = f411::register_layout(device, reg);
     for (const char* must : {"RCC", "GPIOA", "GPIOB", "GPIOC", "GPIOH", "USART2", "SCB", "NVIC",
-                             "SysTick", "TIM5", "FLASH", "PWR", "EXTI"})
+                             "SysTick", "TIM5", "FLASH", "PWR", "EXTI", "DMA1", "DMA2", "CRC"})
       if (device == must) {
         EXPECT_NE(layout, nullptr) << name << " has no field table";
       }
@@ -293,7 +293,7 @@ TEST(RegisterFields, LayoutsCoverTheModelledDevicesAndMatchTheirAddresses) {
       EXPECT_TRUE(field_names.insert(f.name).second) << f.name << " twice";
     }
   }
-  EXPECT_GE(covered.size(), 13u);
+  EXPECT_GE(covered.size(), 16u);
 }
 
 TEST(RegisterFields, OffsetsAreWhereTheDevicesAnswer) {
@@ -303,10 +303,13 @@ TEST(RegisterFields, OffsetsAreWhereTheDevicesAnswer) {
   const struct {
     const char* name;
     uint32_t value;  // writable bits of that register
-  } cases[] = {{"RCC.PLLCFGR", 0x04403010}, {"RCC.APB1ENR", 0x00020008}, {"GPIOA.MODER", 0x5},
-               {"GPIOA.AFRH", 0x70000000},  {"FLASH.ACR", 0x00000702},   {"SCB.VTOR", 0x08000200},
-               {"SysTick.LOAD", 0x123},     {"NVIC.ISER1", 1u << 18},    {"EXTI.IMR", 1u << 13},
-               {"PWR.CR", 0x0000C000},      {"TIM5.ARR", 0x1234}};
+  } cases[] = {{"RCC.PLLCFGR", 0x04403010}, {"RCC.APB1ENR", 0x00020008},
+               {"GPIOA.MODER", 0x5},        {"GPIOA.AFRH", 0x70000000},
+               {"FLASH.ACR", 0x00000702},   {"SCB.VTOR", 0x08000200},
+               {"SysTick.LOAD", 0x123},     {"NVIC.ISER1", 1u << 18},
+               {"EXTI.IMR", 1u << 13},      {"PWR.CR", 0x0000C000},
+               {"TIM5.ARR", 0x1234},        {"DMA2.S7M1AR", 0x20001230},
+               {"DMA1.S3NDTR", 0x42},       {"CRC.IDR", 0xA5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string n = c.name;
