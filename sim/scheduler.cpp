@@ -113,6 +113,18 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     cost += stall;
     counters_.cpi += stall;
   }
+  if (sram_share_.conflicts) {
+    // A DMA stream holds SRAM: the block's loads and stores wait for it,
+    // before any of them (its device accesses come that much later).
+    if (time_.cycles >= sram_share_.until_cycles) {
+      sram_share_.conflicts = 0;
+    } else if (h.data_accesses) {
+      const uint64_t wait = std::min<uint64_t>(sram_share_.conflicts, h.data_accesses);
+      sram_share_.conflicts -= wait;
+      time_.cycles += wait;
+      counters_.lsu += wait;
+    }
+  }
   time_.block_addr = addr;
   time_.block_start_it = time_.first_block ? time_.run_start_it : 0;
   time_.first_block = false;

@@ -381,4 +381,30 @@ TEST(DmaRegisterFields, FlagsAndFieldsSitAtTheirBits) {
   }
 }
 
+// DMA2 copying SRAM to SRAM while the core runs: a loop with one SRAM load
+// and one store per iteration waits for the stream (one cycle per access at
+// most, and at least one per iteration, as the copy keeps SRAM busy every
+// other cycle); a loop of register arithmetic does not. Its few cycles of
+// difference are its exit block's one wait for CYCCNT's load and the flash
+// accelerator's prefetch, which lines up a cycle or two differently in a
+// run cut at every DMA access.
+TEST(DmaOnChip, StreamsOnSramSlowTheCoresSramAccessesOnly) {
+  auto sim = f411test::load("dma/dma_contention");
+  ASSERT_EQ(sim->run(f411test::until(f411::kPsPerS)).reason, f411::StopReason::kSemihostExit)
+      << sim->semihost_output();
+  constexpr uint32_t kIterations = 300;
+  EXPECT_EQ(f411test::variable(*sim, "copy_ok"), 1u);
+  // The copy outlasted both loops.
+  EXPECT_GT(f411test::variable(*sim, "ndtr_after_memory"), 0u);
+  EXPECT_GT(f411test::variable(*sim, "ndtr_after_alu"), 0u);
+  const uint32_t memory_quiet = f411test::variable(*sim, "memory_quiet");
+  const uint32_t memory_busy = f411test::variable(*sim, "memory_busy");
+  EXPECT_GE(memory_busy, memory_quiet + kIterations);
+  EXPECT_LE(memory_busy, memory_quiet + 2 * kIterations + 4);
+  const uint32_t alu_quiet = f411test::variable(*sim, "alu_quiet");
+  const uint32_t alu_busy = f411test::variable(*sim, "alu_busy");
+  EXPECT_LE(alu_busy, alu_quiet + 4);
+  EXPECT_GE(alu_busy + 2, alu_quiet);
+}
+
 }  // namespace
