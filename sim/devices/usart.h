@@ -7,15 +7,15 @@
 // after the frame under way.
 //
 // The receiver takes whole bytes: from the board (USART2's ST-LINK bridge
-// paces them itself, receive()), or from the line queue of line_send(),
-// frames paced at the USART's own format and baud rate from the moment the
-// receiver is on. RXNE, overrun (ORE), parity (PE, checked when PCE is
-// set), framing error and noise (FE, NF, when the line is driven so), IDLE
-// one frame after the last received frame (from either source), a break
-// (FE with a zero word; LBD with LINEN), and the SR-then-DR read sequence
-// that clears ORE, IDLE, NF, FE and PE. Each flag has its interrupt (TXEIE, TCIE, RXNEIE, IDLEIE,
-// PEIE, LBDIE, EIE with DMAR); the DMA requests follow TXE with DMAT and
-// RXNE with DMAR.
+// paces them itself and calls receive() as a stop bit ends), or from the
+// line queue of line_send(), frames paced at the USART's own format and
+// baud rate from the moment the receiver is on. RXNE, overrun (ORE), parity
+// (PE, checked when PCE is set), framing error and noise (FE, NF, when the
+// line is driven so), IDLE one frame after the last received frame (from
+// either source), a break (FE with a zero word; LBD with LINEN), and the
+// SR-then-DR read sequence that clears ORE, IDLE, NF, FE and PE. Each flag
+// has its interrupt (TXEIE, TCIE, RXNEIE, IDLEIE, PEIE, LBDIE, EIE with
+// DMAR); the DMA requests follow TXE with DMAT and RXNE with DMAR.
 //
 // Half-duplex (HDSEL): one wire, the TX pin. The receiver hears every frame
 // the transmitter sends (RE set) and a peer's frames through the TX pin's
