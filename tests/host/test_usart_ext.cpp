@@ -43,6 +43,8 @@ const LineCase kLines[] = {
     {"usart_6_pa_8o2", "USART6", "odd 7.", 0x16D, 11},    // 230400, 7 data + odd, 2 stop, PA11/PA12
     {"usart_6_pc_dma", "USART6", "DMA6-rx!", 0x2D9, 10},  // DMA both ways, PC6/PC7
     {"usart_1_pa_dma", "USART1", "dma1 in.", 0x2D9, 10},  // DMA both ways, PA9/PA10
+    {"usart_6_pa_dma_9e1", "USART6", "dma 9e1!", 0x5B2, 11},  // DMA, 57600 8 data + even
+    {"usart_1_pb_dma_7o2", "USART1", "7o2 dma.", 0x16D, 11},  // DMA, 230400 7 data + odd, 2 stop
 };
 
 std::string Expected(const LineCase& c) { return std::string("ok\r\n") + c.input; }
