@@ -292,7 +292,7 @@ TEST(UsartPins, AlternateFunctionsDecideWhatReachesThePeer) {
 }
 
 // Each flag with its enable bit pends the USART's own interrupt (USART1
-// IRQ 37, USART6 IRQ 71); with the enable bit clear, nothing.
+// IRQ 37, USART2 IRQ 38, USART6 IRQ 71); with the enable bit clear, nothing.
 TEST(UsartInterrupts, EachFlagPendsTheUsartsLine) {
   constexpr uint32_t kUe = 1u << 13, kTe = 1u << 3, kRe = 1u << 2;
   constexpr uint32_t kIdleie = 1u << 4, kRxneie = 1u << 5, kTcie = 1u << 6, kTxeie = 1u << 7,
@@ -315,8 +315,9 @@ TEST(UsartInterrupts, EachFlagPendsTheUsartsLine) {
       {"FE with EIE and DMAR", 0, 0, kEie | kDmar, false, {{'a', false, true}}},
       {"NF with EIE and DMAR", 0, 0, kEie | kDmar, false, {{'a', false, false, true}}},
   };
-  for (const char* name : {"USART1", "USART6"}) {
-    const int exception = 16 + (std::string(name) == "USART1" ? 37 : 71);
+  for (const char* name : {"USART1", "USART2", "USART6"}) {
+    const std::string n = name;
+    const int exception = 16 + (n == "USART1" ? 37 : n == "USART2" ? 38 : 71);
     for (const auto& c : cases) {
       for (const bool enabled : {true, false}) {
         SCOPED_TRACE(std::string(name) + " " + c.what + (enabled ? " enabled" : " disabled"));
