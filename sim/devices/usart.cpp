@@ -183,9 +183,10 @@ bool Usart::half_duplex_echo() const {
 
 void Usart::take_frame(const LineFrame& f, bool internal) {
   // In half-duplex the peer drives the TX pin; the RX pin is not used.
-  if (!internal && !routed((bank_.at(kCr3) & kHdsel) ? instance_.tx : instance_.rx)) {
-    report_once(std::string(name()) + " input lost: no RX pin in alternate function " +
-                std::to_string(instance_.af));
+  const bool one_wire = bank_.at(kCr3) & kHdsel;
+  if (!internal && !routed(one_wire ? instance_.tx : instance_.rx)) {
+    report_once(std::string(name()) + " input lost: no " + (one_wire ? "TX" : "RX") +
+                " pin in alternate function " + std::to_string(instance_.af));
     return;
   }
   const uint32_t cr1 = bank_.at(kCr1);
@@ -306,7 +307,7 @@ void Usart::write_cr3(uint32_t, uint32_t written) {
   for (const auto& l : left_out)
     if (written & l.bit)
       report_once(std::string(name()) + ": " + l.what +
-                  " is not modelled; the USART works as an asynchronous full-duplex one");
+                  " is not modelled; the USART works as an asynchronous one");
 }
 
 bool Usart::receiver_on() const {
