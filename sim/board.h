@@ -163,6 +163,16 @@ struct Simulator::Impl final : Soc {
     report("firmware fault: " + message);
   }
   bool dma_read(uint32_t addr, unsigned size, uint32_t& v) override;
+  // SRAM shared by the core and the DMA controllers: each DMA access holds
+  // it for Dma::kAccessCycles from the end of the one before; a core load or
+  // store in a block that starts while it is held waits one cycle, one wait
+  // per DMA access at most.
+  struct SramShare {
+    uint64_t conflicts = 0;     // DMA accesses no core access has met yet
+    uint64_t until_cycles = 0;  // the last one holds SRAM until then
+  };
+  SramShare sram_share_;
+  void note_dma_sram_access();
   bool dma_write(uint32_t addr, unsigned size, uint32_t v) override;
 
   // ---- time (scheduler.cpp) ----
@@ -391,6 +401,7 @@ struct Simulator::Impl final : Soc {
       // CCR.UNALIGN_TRP set (timing::BlockTiming::*_checked_at_start).
       bool check_always = false, check_single = false;
       uint32_t literal_count = 0;             // literal loads from flash
+      uint32_t data_accesses = 0;             // timing::BlockTiming::data_accesses
       const uint32_t* literal_addrs = nullptr;  // their addresses (in literal_flash)
     };
     Hot hot;
@@ -745,6 +756,16 @@ struct Simulator::Impl final : Soc {
   };
   Console console_;
   PseudoTerminal pty_;
+  // Bytes read from it go to USART2's RX line as the terminal sends them.
+  int console_input_fd_ = -1;
+  // Bytes for USART2's RX line that wait for its receiver to go on.
+  std::vector<uint8_t> console_held_;
+  // Sends them now when the receiver is on, else when it goes on.
+  void hold_console_input(const std::vector<uint8_t>& bytes);
+  // Whether some terminal or input stream may send at any time.
+  bool input_polled() const {
+    return pty_.is_open() || console_input_fd_ >= 0 || serial_[0].polled() || serial_[1].polled();
+  }
 
   // USART1 and USART6 lines: their peer's sink, pseudo-terminal and input.
   struct SerialLine {

@@ -197,6 +197,7 @@ bool Simulator::Impl::dma_read(uint32_t addr, unsigned size, uint32_t& v) {
   if (const uint8_t* p = host_pointer(addr, size)) {
     v = 0;
     std::memcpy(&v, p, size);
+    if (addr - kSramBase < kSramSize) note_dma_sram_access();
     return true;
   }
   Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
@@ -214,6 +215,7 @@ bool Simulator::Impl::dma_write(uint32_t addr, unsigned size, uint32_t v) {
   if (addr % size != 0) return false;
   if (addr >= kSramBase && addr - kSramBase + size <= kSramSize) {
     std::memcpy(&sram_[addr - kSramBase], &v, size);
+    note_dma_sram_access();
     return true;
   }
   Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
@@ -244,6 +246,13 @@ void Simulator::Impl::note_dropped(Window& w, uint32_t off, bool is_write) {
                 w.name, is_write ? "written" : "read", off, kEnr[static_cast<int>(w.bus)],
                 w.enable_bit);
   report(line);
+}
+
+void Simulator::Impl::note_dma_sram_access() {
+  SramShare& s = sram_share_;
+  if (s.until_cycles <= time_.cycles) s.conflicts = 0;
+  s.until_cycles = std::max(s.until_cycles, time_.cycles) + Dma::kAccessCycles;
+  ++s.conflicts;
 }
 
 Simulator::Impl::Window* Simulator::Impl::window_at(uint32_t addr) {
@@ -362,6 +371,7 @@ void Simulator::Impl::BlockEntry::summarise(uint32_t addr) {
   for (uint32_t lit : timing.literal_loads)
     if (in_flash(lit)) literal_flash.push_back(lit & (kFlashSize - 1));
   hot.literal_count = static_cast<uint32_t>(literal_flash.size());
+  hot.data_accesses = timing.data_accesses;
   hot.literal_addrs = literal_flash.data();
 }
 

@@ -50,8 +50,7 @@ bool IdleDetector::same_state(uc_engine* uc, Kind b) {
 
 void Simulator::Impl::skip_idle(uint32_t addr, const IdleDetector::Pass& pass) {
   // A terminal on a pseudo-terminal (or an input stream) may send at any time.
-  const bool input_possible =
-      pass.reads_devices && (pty_.is_open() || serial_[0].polled() || serial_[1].polled());
+  const bool input_possible = pass.reads_devices && input_polled();
   // A running watchdog ends any loop with a reset.
   const bool watchdog = iwdg_.running() || wwdg_.armed();
   if (!can_be_preempted() && !input_possible && !watchdog &&

@@ -190,9 +190,9 @@ int main(int argc, char** argv) {
   app.add_flag("--pty-wait", pty_wait,
                "with --pty: hold the core at reset until a terminal opens the pseudo-terminal");
   app.add_option("--uart", uarts,
-                 "connect USART1 or USART6: NAME=pty (path printed on stderr), NAME=stdio, or "
-                 "NAME=file:OUT[,IN] (transmitted bytes to OUT; IN's bytes to RX once the "
-                 "receiver is on) (repeatable)");
+                 "connect USART1, USART2 (the console) or USART6: NAME=pty (path printed on "
+                 "stderr), NAME=stdio, or NAME=file:OUT[,IN] (transmitted bytes to OUT; IN's "
+                 "bytes to RX once the receiver is on) (repeatable)");
   app.add_option("--sensor", sensors,
                  "set what the pressure sensor on I2C1 reads: pressure=HPA,temperature=C, each "
                  "optionally from a time on (pressure=1000@2s) (repeatable)");
@@ -332,6 +332,41 @@ int main(int argc, char** argv) {
     if (fn.empty()) return fail("--profile: empty function name");
     if (!sim->profile(fn)) return fail("--profile: no function '" + fn + "' in " + elf);
   }
+  // USART2 is the console, on stdout already: USART2=pty is --pty, stdio
+  // adds stdin as its input, file:OUT[,IN] copies its bytes to OUT and sends
+  // IN at 115200 8N1 once the receiver is on.
+  std::string console_path;
+  std::ofstream console_file;
+  bool usart2_given = false;
+  for (const std::string& u : uarts) {
+    if (u.rfind("USART2=", 0) != 0) continue;
+    const std::string how = u.substr(7);
+    if (usart2_given) return fail("--uart: USART2 given twice");
+    usart2_given = true;
+    if (how == "pty") {
+      if (pty) return fail("--uart USART2=pty: --pty offers it already");
+      pty = true;
+    } else if (how == "stdio") {
+      fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+      sim->console_input_fd(STDIN_FILENO);
+    } else if (how.rfind("file:", 0) == 0 && how.size() > 5) {
+      const std::string spec = how.substr(5);
+      const auto comma = spec.find(',');
+      console_path = spec.substr(0, comma);
+      if (console_path.empty()) return fail("--uart USART2: empty output file name");
+      if (comma != std::string::npos) {
+        const std::string in_path = spec.substr(comma + 1);
+        std::ifstream in(in_path, std::ios::binary);
+        if (in_path.empty() || !in) return fail("--uart USART2: cannot read '" + in_path + "'");
+        sim->send_console_once_receiving(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+      }
+      console_file.open(console_path, std::ios::binary);
+      if (!console_file) return fail("--uart USART2: cannot write '" + console_path + "'");
+    } else {
+      return fail("--uart: malformed '" + u + "' (use NAME=pty, NAME=stdio or NAME=file:OUT[,IN])");
+    }
+  }
   if (pty_wait && !pty) return fail("--pty-wait needs --pty");
   if (pty) {
     // A terminal program may be started, and stopped, as soon as the path
@@ -354,8 +389,9 @@ int main(int argc, char** argv) {
   for (const std::string& u : uarts) {
     const auto eq = u.find('=');
     const std::string name = u.substr(0, eq), how = eq == std::string::npos ? "" : u.substr(eq + 1);
+    if (name == "USART2") continue;  // the console, above
     if (name != "USART1" && name != "USART6")
-      return fail("--uart: '" + name + "' is not USART1 or USART6 (USART2 is the console)");
+      return fail("--uart: '" + name + "' is not USART1, USART2 or USART6");
     if (std::find(uart_names.begin(), uart_names.end(), name) != uart_names.end())
       return fail("--uart: " + name + " given twice");
     uart_names.push_back(name);
@@ -427,6 +463,7 @@ int main(int argc, char** argv) {
   }
 
   sim->on_console([&](uint64_t t_ns, uint8_t byte) {
+    if (console_file.is_open()) console_file.put(static_cast<char>(byte));
     if (!quiet) {
       std::fputc(byte, stdout);
       if (realtime || byte == '\n') std::fflush(stdout);
@@ -496,6 +533,7 @@ int main(int argc, char** argv) {
   };
   check(log, "--console-log", console_log);
   for (auto& f : uart_files) check(f->out, "--uart", f->path);
+  check(console_file, "--uart", console_path);
   check(itm, "--itm", itm_file);
   if (!state_file.empty()) {
     errno = 0;

@@ -113,6 +113,18 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     cost += stall;
     counters_.cpi += stall;
   }
+  if (sram_share_.conflicts) {
+    // A DMA stream holds SRAM: the block's loads and stores wait for it,
+    // before any of them (its device accesses come that much later).
+    if (time_.cycles >= sram_share_.until_cycles) {
+      sram_share_.conflicts = 0;
+    } else if (h.data_accesses) {
+      const uint64_t wait = std::min<uint64_t>(sram_share_.conflicts, h.data_accesses);
+      sram_share_.conflicts -= wait;
+      time_.cycles += wait;
+      counters_.lsu += wait;
+    }
+  }
   time_.block_addr = addr;
   time_.block_start_it = time_.first_block ? time_.run_start_it : 0;
   time_.first_block = false;
@@ -273,7 +285,7 @@ bool Simulator::Impl::wakes_from_sleep() {
 
 void Simulator::Impl::sleep(const RunLimits& limits) {
   uint64_t until = std::min(next_device_event(), limits.time_ps);
-  const bool polled = pty_.is_open() || serial_[0].polled() || serial_[1].polled();
+  const bool polled = input_polled();
   if (limits.realtime || polled) until = std::min(until, now_ps() + 10 * kPsPerMs);
   if (until == kNever) {
     halt(reg(UC_ARM_REG_PC), "no progress possible: asleep with nothing to wake the core");
@@ -319,7 +331,7 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   poll_pty();
   const uint64_t now = now_ps();
   uint64_t until = std::min(next_device_event(), limits.time_ps);
-  const bool polled = pty_.is_open() || serial_[0].polled() || serial_[1].polled();
+  const bool polled = input_polled();
   if (limits.realtime || polled) until = std::min(until, now + 10 * kPsPerMs);
   time_.deadline = cycle_of_time(until);
   if (time_.deadline != kNever && time_.deadline <= time_.cycles) time_.deadline = time_.cycles + 1;

@@ -115,6 +115,11 @@ Simulator::Impl::Impl(const std::string& path)
   usart2_.connect_dma(&dma1_, DmaRequest::kUsart2Tx, DmaRequest::kUsart2Rx);
   usart1_.connect_dma(&dma2_, DmaRequest::kUsart1Tx, DmaRequest::kUsart1Rx);
   usart6_.connect_dma(&dma2_, DmaRequest::kUsart6Tx, DmaRequest::kUsart6Rx);
+  usart2_.on_receiver_on = [this] {
+    if (console_held_.empty()) return;
+    board_.send(now_ps(), console_held_);
+    console_held_.clear();
+  };
   serial_[0].usart = &usart1_;
   serial_[1].usart = &usart6_;
   for (SerialLine& line : serial_) {
@@ -494,6 +499,10 @@ void Simulator::press_button(uint64_t at_ps, uint64_t duration_ps) {
 }
 void Simulator::send_console(uint64_t at_ps, const std::string& bytes) {
   impl_->board_.send(at_ps, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+void Simulator::console_input_fd(int fd) { impl_->console_input_fd_ = fd; }
+void Simulator::send_console_once_receiving(const std::string& bytes) {
+  impl_->hold_console_input(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 bool Simulator::drive_pin(const std::string& pin, uint64_t at_ps, bool level) {
   if (pin.size() < 3 || pin.size() > 4 || pin[0] != 'P') return false;

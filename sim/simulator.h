@@ -123,6 +123,12 @@ class Simulator {
   void press_button(uint64_t at_ps, uint64_t duration_ps);
   // Bytes a terminal sends to USART2's RX line from `at` on, at 115200 8N1.
   void send_console(uint64_t at_ps, const std::string& bytes);
+  // The same from the moment USART2's receiver is on (UE and RE set; now
+  // when it is on already), as USART1/USART6 lines take their input.
+  void send_console_once_receiving(const std::string& bytes);
+  // Bytes read from this descriptor (non-blocking reads between slices) go
+  // to USART2's RX line as a terminal sends them, e.g. 0 for standard input.
+  void console_input_fd(int fd);
   // A signal on a pin ("PA0"): driven to `level` from `at` on, until the
   // next step for that pin. False when the board has no such pin.
   bool drive_pin(const std::string& pin, uint64_t at_ps, bool level);

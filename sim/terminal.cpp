@@ -127,7 +127,23 @@ void Simulator::Impl::poll_pty() {
   if (pending >= NucleoBoard::kRxQueueLimit) return;
   const std::vector<uint8_t> bytes = pty_.read(NucleoBoard::kRxQueueLimit - pending);
   if (!bytes.empty()) board_.send(now_ps(), bytes);
+  // An input stream (stdin) waits for the receiver, as a pipe's bytes
+  // would otherwise be gone before the firmware is up.
+  if (console_input_fd_ >= 0 && console_held_.size() < NucleoBoard::kRxQueueLimit &&
+      bytes.size() < NucleoBoard::kRxQueueLimit - pending) {
+    uint8_t buf[256];
+    const ssize_t n =
+        ::read(console_input_fd_, buf,
+               std::min(sizeof buf, NucleoBoard::kRxQueueLimit - pending - bytes.size()));
+    if (n > 0) hold_console_input(std::vector<uint8_t>(buf, buf + n));
+    if (n == 0) console_input_fd_ = -1;  // end of input
+  }
   poll_serial_lines();
+}
+
+void Simulator::Impl::hold_console_input(const std::vector<uint8_t>& bytes) {
+  console_held_.insert(console_held_.end(), bytes.begin(), bytes.end());
+  if (usart2_.receiver_on()) usart2_.on_receiver_on();
 }
 
 void Simulator::Impl::poll_serial_lines() {

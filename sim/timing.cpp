@@ -440,6 +440,7 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
         t.access_registers.push_back(op.address);
       }
       t.lsu_extra += cycles - 1;
+      if (!op.literal) ++t.data_accesses;
     } else if (cycles > 1) {
       t.cpi_extra += cycles - 1;
     }

@@ -63,6 +63,9 @@ struct BlockTiming {
   // DWT counter contributions of one pass: cycles beyond the first of
   // non-load/store multi-cycle instructions, of loads/stores, and folded ITs.
   uint32_t cpi_extra = 0, lsu_extra = 0, folded = 0;
+  // Load and store instructions other than PC-relative literal loads: the
+  // ones that may meet a DMA stream on SRAM.
+  uint32_t data_accesses = 0;
   // Cycles spent in the block before each load/store instruction that may
   // reach a device starts, in program order (TBB/TBH included: they read
   // their table; literal loads and SP-based accesses left out).

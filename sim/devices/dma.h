@@ -10,7 +10,9 @@
 //
 // Bus time: the controller is one bus master that makes one access at a
 // time; each access (a read on one port or a write on the other) takes
-// kAccessCycles HCLK cycles. Accesses go through the board's memory map
+// kAccessCycles HCLK cycles. Accesses to SRAM hold it for that long: a core
+// block that starts meanwhile waits one cycle per load or store, one per
+// DMA access at most (Simulator::Impl::SramShare). Accesses go through the board's memory map
 // (Soc::dma_read / Soc::dma_write): SRAM, flash (read only) and the
 // peripheral windows. An access that fails (nothing there, a write to flash)
 // is a transfer error: TEIF sets and the stream is disabled.

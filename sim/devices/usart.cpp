@@ -63,7 +63,7 @@ void Usart::reset() {
   bank_.reset();
   tdr_ = 0;
   tdr_full_ = false;
-  shift_byte_ = 0;
+  shift_word_ = 0;
   frame_end_ps_ = kNever;
   sr_seen_ = 0;
   sending_break_ = false;
@@ -128,20 +128,29 @@ void Usart::run_until(uint64_t now_ps) {
     if (first > now_ps) break;
     if (first == frame_end_ps_) {
       const uint64_t end = frame_end_ps_;
+      const bool was_break = sending_break_;
       if (sending_break_) {
         // The break's stop bit ended: SBK clears.
         sending_break_ = false;
         bank_.at(kCr1) &= ~kSbk;
         if (!is_console_ && on_transmit && routed(instance_.tx)) on_transmit(-1);
       } else if (is_console_) {
-        soc_.console_byte(shift_byte_);
+        soc_.console_byte(static_cast<uint8_t>(shift_word_));
       } else if (on_transmit) {
         if (routed(instance_.tx)) {
-          on_transmit(shift_byte_);
+          on_transmit(static_cast<uint8_t>(shift_word_));
         } else {
           report_once(std::string(name()) + " output lost: no TX pin in alternate function " +
                       std::to_string(instance_.af));
         }
+      }
+      if (half_duplex_echo()) {
+        // One wire: the receiver hears the frame that just left.
+        LineFrame own;
+        own.word = shift_word_;
+        own.brk = was_break;
+        take_frame(own, true);
+        idle_ps_ = end + frame_time_ps();
       }
       if ((bank_.at(kCr1) & kSbk) && transmitter_on()) {
         sending_break_ = true;
@@ -167,10 +176,17 @@ void Usart::run_until(uint64_t now_ps) {
   update_irq();
 }
 
-void Usart::take_frame(const LineFrame& f) {
-  if (!routed(instance_.rx)) {
-    report_once(std::string(name()) + " input lost: no RX pin in alternate function " +
-                std::to_string(instance_.af));
+bool Usart::half_duplex_echo() const {
+  const uint32_t cr1 = bank_.at(kCr1);
+  return (bank_.at(kCr3) & kHdsel) && (cr1 & kUe) && (cr1 & kRe);
+}
+
+void Usart::take_frame(const LineFrame& f, bool internal) {
+  // In half-duplex the peer drives the TX pin; the RX pin is not used.
+  const bool one_wire = bank_.at(kCr3) & kHdsel;
+  if (!internal && !routed(one_wire ? instance_.tx : instance_.rx)) {
+    report_once(std::string(name()) + " input lost: no " + (one_wire ? "TX" : "RX") +
+                " pin in alternate function " + std::to_string(instance_.af));
     return;
   }
   const uint32_t cr1 = bank_.at(kCr1);
@@ -230,7 +246,10 @@ void Usart::receive(uint8_t byte) {
     bank_.at(kDr) = word;
     sr |= kRxne;
   }
+  // The line stays high for a frame after this one: IDLE, as from the line queue.
+  idle_ps_ = soc_.now_ps() + frame_time_ps();
   update_irq();
+  soc_.reschedule();
 }
 
 uint64_t Usart::frame_time_ps() const {
@@ -257,8 +276,10 @@ void Usart::write_dr(uint32_t, uint32_t written) {
 void Usart::write_cr1(uint32_t before, uint32_t written) {
   const uint64_t now = soc_.now_ps();
   // Frames a peer sent while the receiver was off start from now.
-  if ((written & kUe) && (written & kRe) && !((before & kUe) && (before & kRe)))
+  if ((written & kUe) && (written & kRe) && !((before & kUe) && (before & kRe))) {
     line_free_ps_ = std::max(line_free_ps_, now);
+    if (on_receiver_on) on_receiver_on();
+  }
   if (frame_end_ps_ == kNever && transmitter_on()) {
     if (written & kSbk) {
       sending_break_ = true;
@@ -280,14 +301,18 @@ void Usart::write_cr3(uint32_t, uint32_t written) {
   const struct {
     uint32_t bit;
     const char* what;
-  } left_out[] = {{kHdsel, "half-duplex (HDSEL)"},
-                  {kScen, "smartcard mode (SCEN)"},
+  } left_out[] = {{kScen, "smartcard mode (SCEN)"},
                   {kIren, "IrDA (IREN)"},
                   {kRtse | kCtse, "hardware flow control (RTSE/CTSE)"}};
   for (const auto& l : left_out)
     if (written & l.bit)
       report_once(std::string(name()) + ": " + l.what +
-                  " is not modelled; the USART works as an asynchronous full-duplex one");
+                  " is not modelled; the USART works as an asynchronous one");
+}
+
+bool Usart::receiver_on() const {
+  const uint32_t cr1 = bank_.at(kCr1);
+  return (cr1 & kUe) && (cr1 & kRe);
 }
 
 bool Usart::transmitter_on() const {
@@ -299,7 +324,7 @@ void Usart::start_frame(uint64_t at) {
   const uint32_t cr1 = bank_.at(kCr1);
   // With parity the last bit of the word is the parity bit.
   const unsigned data_bits = ((cr1 & kM) ? 9 : 8) - ((cr1 & kPce) ? 1 : 0);
-  shift_byte_ = static_cast<uint8_t>(tdr_ & ((1u << data_bits) - 1));
+  shift_word_ = static_cast<uint16_t>(tdr_ & ((1u << data_bits) - 1));
   tdr_full_ = false;
   uint32_t& sr = bank_.at(kSr);
   sr = (sr | kTxe) & ~kTc;

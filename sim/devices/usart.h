@@ -7,19 +7,23 @@
 // after the frame under way.
 //
 // The receiver takes whole bytes: from the board (USART2's ST-LINK bridge
-// paces them itself, receive()), or from the line queue of line_send(),
-// frames paced at the USART's own format and baud rate from the moment the
-// receiver is on. RXNE, overrun (ORE), parity (PE, checked when PCE is
-// set), framing error and noise (FE, NF, when the line is driven so), IDLE
-// one frame after the last received frame, a break (FE with a zero word;
-// LBD with LINEN), and the SR-then-DR read sequence that clears ORE, IDLE,
-// NF, FE and PE. Each flag has its interrupt (TXEIE, TCIE, RXNEIE, IDLEIE,
-// PEIE, LBDIE, EIE with DMAR); the DMA requests follow TXE with DMAT and
-// RXNE with DMAR.
+// paces them itself and calls receive() as a stop bit ends), or from the
+// line queue of line_send(), frames paced at the USART's own format and
+// baud rate from the moment the receiver is on. RXNE, overrun (ORE), parity
+// (PE, checked when PCE is set), framing error and noise (FE, NF, when the
+// line is driven so), IDLE one frame after the last received frame (from
+// either source), a break (FE with a zero word; LBD with LINEN), and the
+// SR-then-DR read sequence that clears ORE, IDLE, NF, FE and PE. Each flag
+// has its interrupt (TXEIE, TCIE, RXNEIE, IDLEIE, PEIE, LBDIE, EIE with
+// DMAR); the DMA requests follow TXE with DMAT and RXNE with DMAR.
 //
-// Left out: synchronous mode (CLKEN, the clock output), half-duplex
-// (HDSEL), smartcard, IrDA and hardware flow control; each is reported once
-// when enabled, and the USART then works as an asynchronous full-duplex one.
+// Half-duplex (HDSEL): one wire, the TX pin. The receiver hears every frame
+// the transmitter sends (RE set) and a peer's frames through the TX pin's
+// alternate function; the RX pin is not used. Collisions are not modelled.
+//
+// Left out: synchronous mode (CLKEN, the clock output), smartcard, IrDA and
+// hardware flow control; each is reported once when enabled, and the USART
+// then works as an asynchronous one.
 #pragma once
 
 #include <array>
@@ -86,6 +90,9 @@ class Usart : public Device {
   // The alternate function of a pin (port letter, pin), -1 when the pin is
   // not in alternate function mode. Unset: the pins are not checked.
   std::function<int(char port, int pin)> pin_function;
+  // Called as UE and RE become both set: the receiver goes on.
+  std::function<void()> on_receiver_on;
+  bool receiver_on() const;
   // The DMA controller and the requests this USART raises on it.
   void connect_dma(Dma* dma, DmaRequest tx, DmaRequest rx);
 
@@ -104,7 +111,9 @@ class Usart : public Device {
   static const Instance& instance(const char* name);
   // Whether TX (or RX) reaches one of its pins.
   bool routed(const Pin (&pins)[2]) const;
-  void take_frame(const LineFrame& f);
+  // internal: the USART's own frame in half-duplex, which needs no pin.
+  void take_frame(const LineFrame& f, bool internal = false);
+  bool half_duplex_echo() const;
   uint64_t line_next_ps() const;
   void update_dma();
 
@@ -133,7 +142,7 @@ class Usart : public Device {
   const bool is_console_;
   uint32_t tdr_ = 0;
   bool tdr_full_ = false;
-  uint8_t shift_byte_ = 0;                           // data bits of the frame on the line
+  uint16_t shift_word_ = 0;                          // data bits of the frame on the line
   uint64_t frame_end_ps_ = kNever;                   // stop bit end of that frame
   uint32_t sr_seen_ = 0;                             // error flags the last SR read showed
   bool sending_break_ = false;                       // the frame on the line is a break

@@ -80,4 +80,27 @@ TEST(CrcOnChip, ImageComputesTheReference) {
   EXPECT_EQ(f411test::variable(*sim, "idr"), 0xA5u);
 }
 
+// Values an STM32F4 gives for one word written after CR.RESET, as published
+// for the unit (0x12345678 is the usual example); the image's results for
+// the same words, independently of the reference above.
+TEST(CrcOnChip, KnownWordsGiveThePublishedResults) {
+  const struct {
+    std::size_t index;  // in kWords and the image's table
+    uint32_t word, crc;
+  } known[] = {
+      {0, 0x00000000u, 0xC704DD7Bu},
+      {1, 0xFFFFFFFFu, 0x00000000u},
+      {2, 0x12345678u, 0xDF8A8A2Bu},
+  };
+  auto sim = f411test::load("dma/crc_words");
+  ASSERT_EQ(sim->run(f411test::until(f411::kPsPerS)).reason, f411::StopReason::kSemihostExit)
+      << sim->semihost_output();
+  for (const auto& k : known) {
+    SCOPED_TRACE(k.word);
+    ASSERT_EQ(kWords[k.index], k.word);
+    EXPECT_EQ(f411test::variable(*sim, "single", static_cast<uint32_t>(k.index)), k.crc);
+    EXPECT_EQ(f411::Crc::feed(f411::Crc::kInitial, k.word), k.crc);
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "devices/dma.h"
 #include "fake_soc.h"
+#include "register_fields.h"
 #include "support.h"
 
 namespace {
@@ -351,6 +352,59 @@ TEST(DmaOnChip, MemoryToMemoryInEveryWidthAndFifoMode) {
   // 48 bytes of words at 84 MHz: 12 reads and 12 writes of 2 cycles each
   // at the least, well under what the image allows.
   EXPECT_GE(f411test::variable(*sim, "word_copy_cycles"), 24u * 2);
+}
+
+// `monitor reg` names each stream's flags at their bits in LISR/HISR and
+// the clear registers, and the fields of a stream's registers and CRC's.
+TEST(DmaRegisterFields, FlagsAndFieldsSitAtTheirBits) {
+  const struct {
+    const char *device, *reg, *field;
+    unsigned lsb, width;
+  } cases[] = {
+      {"DMA1", "LISR", "FEIF0", 0, 1},    {"DMA1", "LISR", "HTIF1", 10, 1},
+      {"DMA2", "LISR", "TCIF3", 27, 1},   {"DMA2", "HISR", "DMEIF5", 8, 1},
+      {"DMA1", "HISR", "TEIF6", 19, 1},   {"DMA1", "LIFCR", "CTCIF2", 21, 1},
+      {"DMA2", "HIFCR", "CFEIF7", 22, 1}, {"DMA2", "S6CR", "CHSEL", 25, 3},
+      {"DMA1", "S0CR", "DIR", 6, 2},      {"DMA2", "S7FCR", "FS", 3, 3},
+      {"DMA1", "S4NDTR", "NDT", 0, 16},   {"CRC", "CR", "RESET", 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + "." + c.reg + "." + c.field);
+    const f411::RegisterLayout* layout = f411::register_layout(c.device, c.reg);
+    ASSERT_NE(layout, nullptr);
+    const auto f =
+        std::find_if(layout->fields.begin(), layout->fields.end(),
+                     [&](const f411::RegField& r) { return std::string(r.name) == c.field; });
+    ASSERT_NE(f, layout->fields.end());
+    EXPECT_EQ(f->lsb, c.lsb);
+    EXPECT_EQ(f->width, c.width);
+  }
+}
+
+// DMA2 copying SRAM to SRAM while the core runs: a loop with one SRAM load
+// and one store per iteration waits for the stream (one cycle per access at
+// most, and at least one per iteration, as the copy keeps SRAM busy every
+// other cycle); a loop of register arithmetic does not. Its few cycles of
+// difference are its exit block's one wait for CYCCNT's load and the flash
+// accelerator's prefetch, which lines up a cycle or two differently in a
+// run cut at every DMA access.
+TEST(DmaOnChip, StreamsOnSramSlowTheCoresSramAccessesOnly) {
+  auto sim = f411test::load("dma/dma_contention");
+  ASSERT_EQ(sim->run(f411test::until(f411::kPsPerS)).reason, f411::StopReason::kSemihostExit)
+      << sim->semihost_output();
+  constexpr uint32_t kIterations = 300;
+  EXPECT_EQ(f411test::variable(*sim, "copy_ok"), 1u);
+  // The copy outlasted both loops.
+  EXPECT_GT(f411test::variable(*sim, "ndtr_after_memory"), 0u);
+  EXPECT_GT(f411test::variable(*sim, "ndtr_after_alu"), 0u);
+  const uint32_t memory_quiet = f411test::variable(*sim, "memory_quiet");
+  const uint32_t memory_busy = f411test::variable(*sim, "memory_busy");
+  EXPECT_GE(memory_busy, memory_quiet + kIterations);
+  EXPECT_LE(memory_busy, memory_quiet + 2 * kIterations + 4);
+  const uint32_t alu_quiet = f411test::variable(*sim, "alu_quiet");
+  const uint32_t alu_busy = f411test::variable(*sim, "alu_busy");
+  EXPECT_LE(alu_busy, alu_quiet + 4);
+  EXPECT_GE(alu_busy + 2, alu_quiet);
 }
 
 }  // namespace

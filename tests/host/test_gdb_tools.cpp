@@ -311,7 +311,8 @@ TEST(RegisterFields, OffsetsAreWhereTheDevicesAnswer) {
       {"SysTick.LOAD", 0x123},     {"NVIC.ISER1", 1u << 18},    {"EXTI.IMR", 1u << 13},
       {"PWR.CR", 0x0000C000},      {"TIM5.ARR", 0x1234},        {"TIM1.BDTR", 0x00008C42},
       {"TIM11.OR", 0x2},           {"DMA2.S5M1AR", 0x20001000}, {"DMA1.S7NDTR", 0x40},
-      {"CRC.IDR", 0x5A},           {"WWDG.CFR", 0x0000027F},    {"DBGMCU.APB2_FZ", 1u << 17}};
+      {"CRC.IDR", 0x5A},           {"WWDG.CFR", 0x0000027F},    {"DBGMCU.APB2_FZ", 1u << 17}, {"DMA2.S7M1AR", 0x20001230},
+      {"DMA1.S3NDTR", 0x42},       {"CRC.IDR", 0xA5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string n = c.name;

@@ -43,6 +43,8 @@ const LineCase kLines[] = {
     {"usart_6_pa_8o2", "USART6", "odd 7.", 0x16D, 11},    // 230400, 7 data + odd, 2 stop, PA11/PA12
     {"usart_6_pc_dma", "USART6", "DMA6-rx!", 0x2D9, 10},  // DMA both ways, PC6/PC7
     {"usart_1_pa_dma", "USART1", "dma1 in.", 0x2D9, 10},  // DMA both ways, PA9/PA10
+    {"usart_6_pa_dma_9e1", "USART6", "dma 9e1!", 0x5B2, 11},  // DMA, 57600 8 data + even
+    {"usart_1_pb_dma_7o2", "USART1", "7o2 dma.", 0x16D, 11},  // DMA, 230400 7 data + odd, 2 stop
 };
 
 std::string Expected(const LineCase& c) { return std::string("ok\r\n") + c.input; }
@@ -290,7 +292,7 @@ TEST(UsartPins, AlternateFunctionsDecideWhatReachesThePeer) {
 }
 
 // Each flag with its enable bit pends the USART's own interrupt (USART1
-// IRQ 37, USART6 IRQ 71); with the enable bit clear, nothing.
+// IRQ 37, USART2 IRQ 38, USART6 IRQ 71); with the enable bit clear, nothing.
 TEST(UsartInterrupts, EachFlagPendsTheUsartsLine) {
   constexpr uint32_t kUe = 1u << 13, kTe = 1u << 3, kRe = 1u << 2;
   constexpr uint32_t kIdleie = 1u << 4, kRxneie = 1u << 5, kTcie = 1u << 6, kTxeie = 1u << 7,
@@ -313,8 +315,9 @@ TEST(UsartInterrupts, EachFlagPendsTheUsartsLine) {
       {"FE with EIE and DMAR", 0, 0, kEie | kDmar, false, {{'a', false, true}}},
       {"NF with EIE and DMAR", 0, 0, kEie | kDmar, false, {{'a', false, false, true}}},
   };
-  for (const char* name : {"USART1", "USART6"}) {
-    const int exception = 16 + (std::string(name) == "USART1" ? 37 : 71);
+  for (const char* name : {"USART1", "USART2", "USART6"}) {
+    const std::string n = name;
+    const int exception = 16 + (n == "USART1" ? 37 : n == "USART2" ? 38 : 71);
     for (const auto& c : cases) {
       for (const bool enabled : {true, false}) {
         SCOPED_TRACE(std::string(name) + " " + c.what + (enabled ? " enabled" : " disabled"));
@@ -336,6 +339,66 @@ TEST(UsartInterrupts, EachFlagPendsTheUsartsLine) {
           EXPECT_EQ(pends, 0);
         }
         for (int other : soc.pended) EXPECT_EQ(other, exception);
+      }
+    }
+  }
+}
+
+// Half-duplex (HDSEL): one wire on the TX pin. The receiver hears the
+// USART's own frame as it leaves, and a peer's frame through the TX pin
+// alone (the RX pin is not in its alternate function here). Without HDSEL
+// the same set-up hears neither: the peer's frame is lost, reported once.
+TEST(UsartHalfDuplex, OneWireCarriesBothWays) {
+  constexpr uint32_t kUeTeRe = 1u << 13 | 1u << 3 | 1u << 2, kRxne = 1u << 5, kHdsel = 1u << 3;
+  constexpr uint32_t kM = 1u << 12, kPce = 1u << 10, kPs = 1u << 9;
+  const struct {
+    const char* usart;
+    char port;
+    int pin, af;
+    uint32_t format;  // CR1 M, PCE, PS
+    uint32_t data_mask;
+  } cases[] = {
+      {"USART1", 'A', 9, 7, 0, 0xFF},
+      {"USART1", 'B', 6, 7, kM | kPce, 0xFF},
+      {"USART6", 'C', 6, 8, 0, 0xFF},
+      {"USART6", 'A', 11, 8, kPce | kPs, 0x7F},
+  };
+  for (const auto& c : cases) {
+    for (const bool hdsel : {true, false}) {
+      SCOPED_TRACE(std::string(c.usart) + " " + c.port + std::to_string(c.pin) +
+                   (hdsel ? " half-duplex" : " full-duplex"));
+      f411test::FakeSoc soc;
+      f411::Usart usart(soc, c.usart, false);
+      soc.attach(usart);
+      usart.reset();
+      std::vector<int> sent;
+      usart.on_transmit = [&](int b) { sent.push_back(b); };
+      usart.pin_function = [&](char port, int pin) {
+        return port == c.port && pin == c.pin ? c.af : -1;
+      };
+      usart.write(f411::Usart::kBrr, 0x8B, 4);
+      usart.write(f411::Usart::kCr3, hdsel ? kHdsel : 0, 4);
+      usart.write(f411::Usart::kCr1, kUeTeRe | c.format, 4);
+      usart.write(f411::Usart::kDr, 'h', 4);
+      const uint64_t frame = usart.frame_time_ps();
+      soc.advance(frame);
+      EXPECT_EQ(sent, std::vector<int>{'h'});
+      const uint32_t sr = usart.read(f411::Usart::kSr, 4);
+      if (hdsel) {
+        ASSERT_TRUE(sr & kRxne);
+        EXPECT_EQ(usart.read(f411::Usart::kDr, 4) & c.data_mask, uint32_t{'h'} & c.data_mask);
+      } else {
+        EXPECT_FALSE(sr & kRxne);
+      }
+      usart.line_send(soc.now_ps(), {{'p'}});
+      soc.advance(2 * frame);
+      EXPECT_EQ((usart.read(f411::Usart::kSr, 4) & kRxne) != 0, hdsel);
+      if (hdsel) {
+        EXPECT_EQ(usart.read(f411::Usart::kDr, 4) & c.data_mask, uint32_t{'p'} & c.data_mask);
+        EXPECT_TRUE(soc.reports.empty()) << soc.reports.front();
+      } else {
+        ASSERT_EQ(soc.reports.size(), 1u);
+        EXPECT_NE(soc.reports[0].find("input lost"), std::string::npos) << soc.reports[0];
       }
     }
   }
