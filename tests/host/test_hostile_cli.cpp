@@ -67,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--state: writing '/dev/full' failed"},
                       // The firmware's console lines go to the log.
                       OutputCase{"ConsoleLog", firmware, "--lines 3 --console-log /dev/full",
-                                 "--console-log: writing '/dev/full' failed"}),
+                                 "--console-log: writing '/dev/full' failed"},
+                      // What the image sends to ITM port 0, and USART1's transmitted bytes.
+                      OutputCase{"Itm", [] { return image("timing/timing_itm"); },
+                                 "--time 1s --itm /dev/full", "--itm: writing '/dev/full' failed"},
+                      OutputCase{"UartFile", [] { return image("usart/usart_1_pa_8n1"); },
+                                 "--time 50ms --uart USART1=file:/dev/full",
+                                 "--uart: writing '/dev/full' failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ArgCase {
