@@ -268,6 +268,9 @@ TEST(QuietBuild, MakeFwShowsOneSizeLinePerImageAndMakeRunThenTheConsole) {
   EXPECT_TRUE(std::regex_match(lines[1], std::regex(kBuild + "/fw/firmware_int8\\.elf" + size)))
       << lines[1];
 
+  // make run builds the simulator too: given BUILD as an absolute path, as
+  // here, it finds the host tree configured as make test left it.
+  const std::string host_args = f411test::read_file(std::string(F411_HOST_DIR) + "/configure-args");
   // timeout leads a process group of its own and passes the Ctrl-C on to it.
   Child run("exec timeout -s INT 60 make --no-print-directory -C " + kSource +
             " run V= BUILD=" + kBuild);
@@ -284,6 +287,7 @@ TEST(QuietBuild, MakeFwShowsOneSizeLinePerImageAndMakeRunThenTheConsole) {
       out.substr(first_end + 1).rfind("test uart \n\r\r\nLa valeur de e est 5\n\rx_value : ", 0),
       0u)
       << out;
+  EXPECT_EQ(f411test::read_file(std::string(F411_HOST_DIR) + "/configure-args"), host_args);
   // On stderr, make's note of the Ctrl-C is all.
   const std::string err = run.read_until(true, [](const std::string&) { return false; });
   for (const std::string& line : f411test::lines_of(err))
