@@ -37,7 +37,7 @@ QUIET   := tools/quiet.sh
 CMAKE_Q := -Wno-dev --log-level=WARNING -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 FW_CMAKE := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-none-eabi.cmake -DF411_QUANT=$(QUANT) \
   -DF411_FW_MODEL=$(MODEL_ABS) -DF411_MODEL2C=$(MODEL2C)
-HOST_CMAKE := -DCMAKE_BUILD_TYPE=Release -DF411_FW_DIR=$(CURDIR)/$(FW_REL)
+HOST_CMAKE := -DCMAKE_BUILD_TYPE=Release -DF411_FW_DIR=$(abspath $(FW_REL))
 # The nested builds print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 

@@ -337,6 +337,7 @@ GdbServer::End GdbServer::serve(const RunLimits& limits) {
           static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(held).count()) *
           kPsPerNs);
       reply = resume(step, limits, end, done);
+      if (!reply.empty()) last_stop_ = reply;
       held_since = std::chrono::steady_clock::now();
     }
     if (packet.payload != "k") send_packet(reply);  // 'k' has no reply
@@ -575,7 +576,7 @@ std::string GdbServer::handle(const std::string& p, bool& resume_now, bool& step
   if (p.empty()) return "";
   switch (p[0]) {
     case '?':
-      return "S05";
+      return last_stop_;
     case 'g':
       return read_registers();
     case 'G': {

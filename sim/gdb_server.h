@@ -81,6 +81,8 @@ class GdbServer {
   int fd_ = -1;
   uint16_t port_ = 0;
   RunResult last_;
+  // The reply to '?': why the core last stopped (SIGTRAP while held at reset).
+  std::string last_stop_ = "S05";
   bool lost_ = false;  // a send failed: the connection is gone
 
   // Received bytes; those before read_ are parsed.

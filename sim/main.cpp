@@ -32,7 +32,9 @@ constexpr int kExitOutputFailed = 2;
 
 // SIGINT/SIGTERM end the run at its next slice boundary; the outputs are then
 // written as on any other end and the status is 128 + the signal's number.
-// SA_RESETHAND: a second signal ends the process at once.
+// SA_RESETHAND: a second signal ends the process at once. SIGPIPE (stdout read
+// by a process that has gone, as in `f411sim ... | head`) ends the run the
+// same way; it stays handled, as every later write to that pipe raises it.
 volatile std::sig_atomic_t stop_signal = 0;
 f411::Simulator* running_sim = nullptr;
 
@@ -46,11 +48,11 @@ void handle_stop_signals() {
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = on_stop_signal;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND | SA_RESTART;
-  for (const int signo : {SIGINT, SIGTERM}) {
+  for (const int signo : {SIGINT, SIGTERM, SIGPIPE}) {
     struct sigaction old;
     // A signal ignored on entry (a script's background job) stays ignored.
     if (sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sa.sa_flags = SA_RESTART | (signo == SIGPIPE ? 0 : SA_RESETHAND);
     sigaction(signo, &sa, nullptr);
   }
 }

@@ -251,7 +251,10 @@ TEST(QuietBuild, OutputOnlyWhenAStepFailsWithoutProgressLines) {
 
 // make fw on the tests' own (built) firmware tree: CMake runs again, the
 // images are up to date, and all that shows is one size line per image.
-TEST(QuietBuild, MakeFwShowsOneSizeLinePerImageAndNothingElse) {
+// Then make run on the same tree (in this test, not beside it: both build
+// there): the firmware's size line and then only its console, from the first
+// byte, until Ctrl-C ends it and the simulator with it.
+TEST(QuietBuild, MakeFwShowsOneSizeLinePerImageAndMakeRunThenTheConsole) {
   const f411test::CommandResult r =
       f411test::run_command("make --no-print-directory -C " + kSource + " fw V= BUILD=" + kBuild);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -264,6 +267,32 @@ TEST(QuietBuild, MakeFwShowsOneSizeLinePerImageAndNothingElse) {
       << lines[0];
   EXPECT_TRUE(std::regex_match(lines[1], std::regex(kBuild + "/fw/firmware_int8\\.elf" + size)))
       << lines[1];
+
+  // make run builds the simulator too: given BUILD as an absolute path, as
+  // here, it finds the host tree configured as make test left it.
+  const std::string host_args = f411test::read_file(std::string(F411_HOST_DIR) + "/configure-args");
+  // timeout leads a process group of its own and passes the Ctrl-C on to it.
+  Child run("exec timeout -s INT 60 make --no-print-directory -C " + kSource +
+            " run V= BUILD=" + kBuild);
+  const std::string out = run.read_until(
+      false, [](const std::string& o) { return o.find("x_value : ") != std::string::npos; });
+  kill(run.pid(), SIGINT);
+  run.wait();  // timeout ends by the Ctrl-C it passed on
+  const std::size_t first_end = out.find('\n');
+  ASSERT_NE(first_end, std::string::npos) << out;
+  EXPECT_TRUE(
+      std::regex_match(out.substr(0, first_end), std::regex(kBuild + "/fw/firmware\\.elf" + size)))
+      << out;
+  EXPECT_EQ(
+      out.substr(first_end + 1).rfind("test uart \n\r\r\nLa valeur de e est 5\n\rx_value : ", 0),
+      0u)
+      << out;
+  EXPECT_EQ(f411test::read_file(std::string(F411_HOST_DIR) + "/configure-args"), host_args);
+  // On stderr, make's note of the Ctrl-C is all.
+  const std::string err = run.read_until(true, [](const std::string&) { return false; });
+  for (const std::string& line : f411test::lines_of(err))
+    EXPECT_TRUE(std::regex_match(line, std::regex("make(\\[[0-9]+\\])?: \\*\\*\\* .*Error 130")))
+        << err;
 }
 
 // Linker symbols of the firmware image.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -66,6 +67,51 @@ TEST(FaultStatus, EveryBitDecodesToItsManualName) {
     FaultDiagnosis d;
     d.cfsr = c.cfsr;
     EXPECT_EQ(d.cause(), c.cause) << std::hex << c.cfsr;
+  }
+}
+
+// The fault addresses are named only when their valid bit says so. (Without an
+// MPU the board never sets MMARVALID; the data access violation is built here.)
+TEST(FaultStatus, LinesNameTheValidFaultAddresses) {
+  const struct {
+    const char* handler;
+    uint32_t cfsr;
+    std::optional<uint32_t> mmfar, bfar;
+    std::vector<std::string> address_lines;
+    const char* summary;
+  } cases[] = {
+      {"MemManage",
+       f411::cfsr::kDaccViol | f411::cfsr::kMmarValid,
+       0x20001ffcu,
+       std::nullopt,
+       {"fault: MMFAR 0x20001ffc (the address of the access)"},
+       "MemManage: MemManage DACCVIOL MMARVALID, MMFAR 0x20001ffc"},
+      {"BusFault",
+       f411::cfsr::kPreciseErr | f411::cfsr::kBfarValid,
+       std::nullopt,
+       0x60000040u,
+       {"fault: BFAR 0x60000040 (the address of the access)"},
+       "BusFault: BusFault PRECISERR BFARVALID, BFAR 0x60000040"},
+      {"BusFault",
+       f411::cfsr::kImpreciseErr,
+       std::nullopt,
+       std::nullopt,
+       {},
+       "BusFault: BusFault IMPRECISERR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.summary);
+    FaultDiagnosis d;
+    d.handler = c.handler;
+    d.cfsr = c.cfsr;
+    d.mmfar = c.mmfar;
+    d.bfar = c.bfar;
+    std::vector<std::string> address_lines;
+    for (const std::string& line : d.lines())
+      if (line.rfind("fault: MMFAR", 0) == 0 || line.rfind("fault: BFAR", 0) == 0)
+        address_lines.push_back(line);
+    EXPECT_EQ(address_lines, c.address_lines);
+    EXPECT_EQ(d.summary(), c.summary);
   }
 }
 

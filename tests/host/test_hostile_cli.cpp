@@ -1,5 +1,6 @@
 // f411sim against hostile command lines: unwritable outputs, out-of-range or
-// empty values, a FIFO as the firmware, and the run ended by a signal. Each
+// empty values, a FIFO as the firmware, and the run ended by a signal or by
+// its stdout's reader leaving. Each
 // must end with one line naming the problem and a non-zero status, or with
 // the outputs written as on any other end.
 #include <fcntl.h>
@@ -67,7 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--state: writing '/dev/full' failed"},
                       // The firmware's console lines go to the log.
                       OutputCase{"ConsoleLog", firmware, "--lines 3 --console-log /dev/full",
-                                 "--console-log: writing '/dev/full' failed"}),
+                                 "--console-log: writing '/dev/full' failed"},
+                      // What the image sends to ITM port 0, and USART1's transmitted bytes.
+                      OutputCase{"Itm", [] { return image("timing/timing_itm"); },
+                                 "--time 1s --itm /dev/full", "--itm: writing '/dev/full' failed"},
+                      OutputCase{"UartFile", [] { return image("usart/usart_1_pa_8n1"); },
+                                 "--time 50ms --uart USART1=file:/dev/full",
+                                 "--uart: writing '/dev/full' failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ArgCase {
@@ -121,6 +128,26 @@ TEST(HostileCli, FirmwareThatIsNoRegularFile) {
         run_command("timeout 10 " + std::string(F411SIM_PATH) + " " + path + " --time 1ms");
     expect_refusal(r, 2, "'" + path + "' is not a regular file");
   }
+}
+
+// stdout read by `head`, which leaves after its first bytes: the next write
+// raises SIGPIPE, and the run ends as on SIGTERM, long before its limit, with
+// the state and console log written and status 128 + SIGPIPE.
+TEST(HostileCli, StdoutReaderGoneEndsTheRunWithItsOutputs) {
+  const std::string dir = temp_dir();
+  const std::string state = dir + "/state.json", log = dir + "/console.log";
+  const CommandResult r =
+      run_command("(" + std::string(F411SIM_PATH) + " " + firmware() + " --time 1000s --state " +
+                  state + " --console-log " + log + "; echo $? >" + dir + "/status) | head -c 10");
+  EXPECT_EQ(r.out, "test uart ");
+  EXPECT_EQ(read_file(dir + "/status"), "141\n") << r.err;
+  const auto s = read_state(state);
+  ASSERT_TRUE(s.is_object());
+  ASSERT_TRUE(s.contains("time_ns")) << s.dump();
+  EXPECT_LT(s["time_ns"].get<uint64_t>(), 1000000000000ull);
+  std::string text;
+  for (const auto& b : f411test::read_console_log(log)) text.push_back(static_cast<char>(b.byte));
+  EXPECT_EQ(text.rfind("test uart ", 0), 0u) << text;
 }
 
 struct SignalCase {

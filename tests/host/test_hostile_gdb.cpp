@@ -262,7 +262,7 @@ TEST(HostileGdb, CtrlCInTheSameWriteAsTheResumeStopsTheCore) {
     ASSERT_TRUE(c.connected());
     ASSERT_TRUE(c.send_raw(framed(resume) + "\x03"));
     EXPECT_EQ(c.reply(30), "T02");
-    EXPECT_EQ(c.ask("?"), "S05");  // still served after the stop
+    EXPECT_EQ(c.ask("?"), "T02");  // still served, and it repeats why the core stopped
   }
 }
 
@@ -310,13 +310,24 @@ TEST(HostileGdb, ASystemResetRequestWrittenByTheDebuggerResetsTheBoard) {
   Client c(sim.port());
   ASSERT_TRUE(c.connected());
   ASSERT_EQ(c.ask("Z0," + hex(main_addr) + ",2"), "OK");
+  EXPECT_EQ(c.ask("?"), "S05");  // held at reset
   ASSERT_EQ(c.ask("c", 30), "T05");
+  EXPECT_EQ(c.ask("?"), "T05");  // the breakpoint's stop
   ASSERT_EQ(c.ask("pf"), le32(main_addr));
   ASSERT_EQ(c.ask("z0," + hex(main_addr) + ",2"), "OK");
+  // RCC_CSR's reset flags cleared (RMVF) first, to see which one the reset sets.
+  constexpr uint32_t kRmvf = 1u << 24, kPinRstF = 1u << 26, kSftRstF = 1u << 28;
+  ASSERT_EQ(c.ask("M40023874,4:" + le32(kRmvf)), "OK");
+  ASSERT_EQ(c.ask("m40023874,4"), le32(0));
+  // A write without VECTKEY 0x05FA is ignored: the core stays in main.
+  EXPECT_EQ(c.ask("Me000ed0c,4:0400fa04"), "OK");
+  EXPECT_EQ(c.ask("pf"), le32(main_addr));
   // AIRCR (0xE000ED0C) = VECTKEY 0x05FA | SYSRESETREQ, little-endian.
   EXPECT_EQ(c.ask("Me000ed0c,4:0400fa05"), "OK");
   EXPECT_EQ(c.ask("pf"), le32(reset_handler));
   EXPECT_EQ(c.ask("pd"), le32(0x20020000));  // the initial stack pointer again
+  // A software reset: SFTRSTF set (with PINRSTF, as the chip drives NRST).
+  EXPECT_EQ(c.ask("m40023874,4"), le32(kSftRstF | kPinRstF));
   // The board runs from there: main is reached a second time.
   ASSERT_EQ(c.ask("Z0," + hex(main_addr) + ",2"), "OK");
   EXPECT_EQ(c.ask("c", 30), "T05");

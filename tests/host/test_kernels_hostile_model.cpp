@@ -93,6 +93,62 @@ TEST(ModelInspectHostile, RefusesTensorsTooLargeToSetUp) {
   }
 }
 
+// Tensors no operator writes, unused or only read, are set up once and left
+// alone by every run: a model with an unused tensor of the whole 1 MiB gives
+// the plain model's table over many rows, and an operator reading a tensor
+// nothing writes sees zeros on every row (y is then the bias, 1).
+TEST(ModelInspectHostile, TensorsNoOperatorWritesKeepTheirSetUp) {
+  constexpr int kRows = 200000;
+  constexpr int32_t kLimitFloats = (1 << 20) / 4;
+  const std::string dir = temp_dir();
+  auto table = [&](const std::string& name, const std::vector<uint8_t>& blob) {
+    WriteBytes(dir + "/" + name, blob);
+    return f411test::run_command(kInspect + " --table " + std::to_string(kRows) + " " + dir + "/" +
+                                 name);
+  };
+  mb::ModelBuilder plain;
+  AddLine(plain);
+  const CommandResult reference = table("plain.tflite", plain.Build());
+  ASSERT_EQ(reference.exit_code, 0) << reference.err;
+  ASSERT_EQ(lines_of(reference.out).size(), static_cast<size_t>(kRows));
+
+  const struct {
+    const char* name;
+    std::vector<int32_t> unused;  // shape of a tensor no operator touches
+  } cases[] = {{"unused_1mib.tflite", {kLimitFloats - 2}}, {"unused_3.tflite", {3}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mb::ModelBuilder b;
+    AddLine(b);
+    b.AddTensor("t0", TensorType_FLOAT32, c.unused);
+    const CommandResult r = table(c.name, b.Build());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out == reference.out) << "the tables differ";
+  }
+
+  // x feeds nothing; the operator reads z, which has no data and no writer.
+  mb::ModelBuilder b;
+  const int x = b.AddTensor("x", TensorType_FLOAT32, {1, 1});
+  const int z = b.AddTensor("z", TensorType_FLOAT32, {1, 1});
+  const int w = b.AddConstant("w", TensorType_FLOAT32, {1, 1}, mb::Bytes(std::vector<float>{2}));
+  const int bias = b.AddConstant("b", TensorType_FLOAT32, {1}, mb::Bytes(std::vector<float>{1}));
+  const int y = b.AddTensor("y", TensorType_FLOAT32, {1, 1});
+  b.AddOperator(tflite::BuiltinOperator_FULLY_CONNECTED, {z, w, bias}, {y}, mb::FullyConnected{});
+  b.SetInputs({x});
+  b.SetOutputs({y});
+  const CommandResult r = table("reads_z.tflite", b.Build());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> rows = lines_of(r.out);
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kRows));
+  for (size_t i : {size_t{0}, size_t{1}, rows.size() / 2, rows.size() - 1}) {
+    const std::string row = rows[i];
+    const size_t first = row.find(' '), second = row.find(' ', first + 1);
+    ASSERT_NE(second, std::string::npos) << row;
+    EXPECT_EQ(row.substr(first + 1, second - first - 1), "1") << "row " << i << ": " << row;
+  }
+}
+
 // Names and the description reach the terminal with every control and
 // non-ASCII byte escaped, and the model is still described in full.
 TEST(ModelInspectHostile, EscapesControlBytesInNames) {

@@ -1,5 +1,6 @@
 // The board scripts behind make flash, make monitor and make debug, where
-// they can run without a board: each missing piece is one line and exit 1.
+// they can run without a board, and make fuzz's arguments: each missing piece
+// or bad value is one line and exit 1.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,6 +35,13 @@ TEST(BoardScripts, MissingProbePortOrDebuggerIsOneLineAndExitOne) {
       {"PATH=/nonexistent /bin/sh tools/debug.sh",
        "debug: gdb-multiarch not installed (run make setup)"},
       {"BUILD=" + build + " GDB_PORT=70000 sh tools/debug.sh", "debug: GDB_PORT must be"},
+      // make fuzz refuses a bad FUZZ_SECONDS or target before building anything.
+      {"FUZZ_BUILD=" + no_usb + "/fuzz sh tests/fuzz/run.sh 10s",
+       "fuzz: FUZZ_SECONDS must be a whole number of seconds above 0, not '10s'"},
+      {"FUZZ_BUILD=" + no_usb + "/fuzz sh tests/fuzz/run.sh 0",
+       "fuzz: FUZZ_SECONDS must be a whole number of seconds above 0, not '0'"},
+      {"FUZZ_BUILD=" + no_usb + "/fuzz sh tests/fuzz/run.sh 5 fuzz_nothing",
+       "fuzz: unknown target 'fuzz_nothing'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

@@ -305,8 +305,10 @@ std::vector<Placement> PlanArena(const tflite::Model* model) {
 
 // Inference with the FULLY_CONNECTED kernel's float arithmetic. The tensors
 // are set up once: constants copied from the model, the others (at most
-// kMaxActivationBytes, checked by CheckSupported) zeroed before each run, and
-// constants the run writes (an operator output, the input) copied again.
+// kMaxActivationBytes, checked by CheckSupported) zeroed. Before each run the
+// tensors without data that the run writes (an operator output, the input) are
+// zeroed again and constants it writes copied again; the rest, unused or only
+// read, still hold what they were set up with and are not touched.
 class Interpreter {
  public:
   explicit Interpreter(const tflite::Model* model)
@@ -318,7 +320,7 @@ class Interpreter {
       const tflite::Tensor* t = graph_->tensors()->Get(i);
       values_[i].assign(Elements(t), 0.0f);
       if (DataBytes(model_, t) == 0) {
-        activations_.push_back(i);
+        if (written[i]) activations_.push_back(i);
       } else {
         Restore(i);
         if (written[i]) rewritten_.push_back(i);
