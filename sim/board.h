@@ -440,6 +440,8 @@ struct Simulator::Impl final : Soc {
   void add_alignment_probes(const BlockEntry& e, const std::function<Probe&(uint32_t)>& probe_at);
   uint32_t access_address(const timing::AlignedAccess& a);
   bool misaligned(const timing::AlignedAccess& a);
+  // The same judged from the registers as the block starts (known_at_start).
+  bool misaligned_at_start(const timing::AlignedAccess& a);
   bool divides_by_zero(const timing::DivideSite& d);
   // Raises UsageFault with this status for the instruction at addr.
   void raise_usage_fault_at(uint32_t addr, uint32_t cfsr);

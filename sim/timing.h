@@ -43,9 +43,16 @@ struct AlignedAccess {
   uint8_t size;  // 2 or 4
   bool always;   // faults whatever CCR.UNALIGN_TRP says
   InIt in_it;
-  // No earlier instruction of the block writes its address registers: the
-  // address is known as the block starts.
+  // Its alignment is known as the block starts: the address registers then
+  // (start_base, start_index) or a literal word in flash (base_literal,
+  // index_literal: its address, 0 when none) equal what the access uses
+  // modulo 4 (copies, literal loads, additions of multiples of 4 between).
   bool known_at_start;
+  // No earlier instruction of the block writes its address registers: the
+  // registers hold its operands all through the block up to it.
+  bool start_exact;
+  uint8_t start_base = kNoIndex, start_index = kNoIndex;
+  uint32_t base_literal = 0, index_literal = 0;
 };
 
 struct BlockTiming {

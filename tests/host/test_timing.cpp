@@ -240,6 +240,51 @@ TEST(BlockTiming, ComputesLiteralAddressesFromTheAlignedPc) {
   EXPECT_EQ(t.access_offsets, (std::vector<uint16_t>{11}));
 }
 
+TEST(BlockTiming, KnowsAnAccessAtTheBlockStartThroughCopiesLiteralsAndWordSteps) {
+  // The last instruction, ldm r3,{r1,r2}, after what the cases put before it.
+  constexpr uint8_t kNo = f411::timing::AlignedAccess::kNoIndex;
+  const struct {
+    const char* what;
+    std::vector<uint16_t> halfwords;
+    bool known, exact;
+    uint8_t start_base;
+    uint32_t literal;  // address of the literal the base comes from
+  } cases[] = {
+      {"nothing", {0xCB06}, true, true, 3, 0},
+      {"mov r3,r0", {0x4603, 0xCB06}, true, false, 0, 0},
+      {"movs r3,r0", {0x0003, 0xCB06}, true, false, 0, 0},
+      {"mov r3,r0; adds r3,#4", {0x4603, 0x3304, 0xCB06}, true, false, 0, 0},
+      {"adds r3,r0,#4", {0x1D03, 0xCB06}, true, false, 0, 0},
+      {"ldr r3,[pc,#4]", {0x4B01, 0xCB06}, true, false, kNo, kFlash + 8},
+      {"ldr.w r3,[pc,#8]", {0xF8DF, 0x3008, 0xCB06}, true, false, kNo, kFlash + 12},
+      {"ldr r3,[pc,#4]; mov r2,r3; mov r3,r2", {0x4B01, 0x461A, 0x4613, 0xCB06}, true, false,
+       kNo, kFlash + 8},
+      // Unknown: a step that is not a multiple of 4, a conditional copy, any
+      // other write, a literal read of a byte.
+      {"adds r3,#2", {0x3302, 0xCB06}, false, false, kNo, 0},
+      {"adds r3,r0,#2", {0x1C83, 0xCB06}, false, false, kNo, 0},
+      {"it eq; moveq r3,r0", {0xBF08, 0x4603, 0xCB06}, false, false, kNo, 0},
+      {"ldr r3,[r0]", {0x6803, 0xCB06}, false, false, kNo, 0},
+      {"ldrb.w r3,[pc,#4]", {0xF89F, 0x3004, 0xCB06}, false, false, kNo, 0},
+      {"mov r3,pc", {0x467B, 0xCB06}, false, false, kNo, 0},
+  };
+  for (const auto& c : cases) {
+    const BlockTiming t = block(c.halfwords);
+    ASSERT_FALSE(t.aligned_accesses.empty()) << c.what;
+    const auto& a = t.aligned_accesses.back();
+    EXPECT_EQ(a.known_at_start, c.known) << c.what;
+    EXPECT_EQ(a.start_exact, c.exact) << c.what;
+    EXPECT_EQ(t.always_checked_at_start, c.known) << c.what;
+    if (!c.known) continue;
+    EXPECT_EQ(a.start_base, c.start_base) << c.what;
+    EXPECT_EQ(a.base_literal, c.literal) << c.what;
+  }
+  // A literal in SRAM may be stored to before the load: not known.
+  const BlockTiming sram = block({0x4B01, 0xCB06}, 0x20000000);
+  ASSERT_EQ(sram.aligned_accesses.size(), 1u);
+  EXPECT_FALSE(sram.aligned_accesses[0].known_at_start);
+}
+
 TEST(BlockTiming, TimesOnlyAccessesThatMayReachADevice) {
   const struct {
     const char* what;
