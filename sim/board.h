@@ -362,6 +362,7 @@ struct Simulator::Impl final : Soc {
       // Accesses checked for alignment as the block starts: always, or with
       // CCR.UNALIGN_TRP set (timing::BlockTiming::*_checked_at_start).
       bool check_always = false, check_single = false;
+      bool checks_hold_on_repeat = false;  // timing::BlockTiming::start_checks_hold_on_repeat
       uint32_t literal_count = 0;             // literal loads from flash
       const uint32_t* literal_addrs = nullptr;  // their addresses (in literal_flash)
     };
@@ -406,7 +407,7 @@ struct Simulator::Impl final : Soc {
   // What a block needs only now and then before it runs (scheduler.cpp):
   // breakpoints, its probes, the FPU's state. False when the run stops
   // before it.
-  bool block_prologue(uint32_t addr, uint32_t size, BlockEntry& e);
+  bool block_prologue(uint32_t addr, uint32_t size, BlockEntry& e, bool start_checks);
   // The cached facts of a block in flash seen before with this size, else null.
   BlockEntry* cached_flash_block(uint32_t addr, uint32_t size) {
     if (addr >= kFlashSize && addr - kFlashBase >= kFlashSize) return nullptr;
@@ -635,12 +636,17 @@ struct Simulator::Impl final : Soc {
     bool sleeping = false;       // WFI or WFE: asleep until an event
     bool sleeping_wfe = false;   // the sleep is a WFE's (its event flag wakes it too)
     bool event_register = false; // WFE's event flag
+    // The flash block that ran last, whole, in this run with nothing between
+    // (null: none known): a block that follows itself has the registers it
+    // left.
+    const void* prev_block = nullptr;
     // A new block sequence (exception entry, return, reset): no refill due,
     // nothing prefetched.
     void restart() {
       prev_end = 0;
       prev_exit = timing::Exit::kNone;
       prev_ends_in_it = false;
+      prev_block = nullptr;
     }
   };
   CoreTiming core_;

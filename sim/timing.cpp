@@ -568,6 +568,13 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
     prev_narrow = !wide;
     off += wide ? 4 : 2;
   }
+  t.start_checks_hold_on_repeat = it_left == 0;
+  for (const AlignedAccess& a : t.aligned_accesses)
+    if (a.known_at_start &&
+        (a.base == kPc || a.start_base == AlignedAccess::kNoIndex ||
+         a.index != AlignedAccess::kNoIndex || !(word_aligned & bit(a.start_base)) ||
+         static_cast<uint32_t>(a.offset) % a.size != 0))
+      t.start_checks_hold_on_repeat = false;
   return t;
 }
 

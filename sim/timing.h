@@ -85,6 +85,10 @@ struct BlockTiming {
   // Some of them are checked as the block starts: always, or only while
   // CCR.UNALIGN_TRP is set.
   bool always_checked_at_start = false, single_checked_at_start = false;
+  // Run again straight after itself, the block needs none of those checks:
+  // each is of a register its own checks leave word-aligned at its end,
+  // with an offset the access's size divides.
+  bool start_checks_hold_on_repeat = false;
   // Addresses of PC-relative literal loads (LDR/LDRB/LDRH/LDRSB/LDRSH/LDRD/VLDR
   // [pc, #imm], LDR pc too): Align(PC, 4) + imm.
   std::vector<uint32_t> literal_loads;

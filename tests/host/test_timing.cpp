@@ -285,6 +285,27 @@ TEST(BlockTiming, KnowsAnAccessAtTheBlockStartThroughCopiesLiteralsAndWordSteps)
   EXPECT_FALSE(sram.aligned_accesses[0].known_at_start);
 }
 
+TEST(BlockTiming, StartChecksHoldOnRepeatOnlyForBasesItsOwnChecksAlign) {
+  const struct {
+    const char* what;
+    std::vector<uint16_t> halfwords;
+    bool holds;
+  } cases[] = {
+      {"vldmia r3!,{s15}; vldmia r2!,{s13}", {0xECF3, 0x7A01, 0xECF2, 0x6A01}, true},
+      {"ldm r3!,{r1}", {0xCB02}, true},
+      {"ldrd r0,r1,[r2,#4]", {0xE9D2, 0x0101}, true},
+      // r3 is checked, but the start check is of r0, which nothing aligns.
+      {"mov r3,r0; ldm r3!,{r1}", {0x4603, 0xCB02}, false},
+      {"ldr r3,[pc,#4]; ldm r3!,{r1}", {0x4B01, 0xCB02}, false},
+      {"ldr r0,[r1] with the trap", {0x6808}, false},
+  };
+  for (const auto& c : cases) {
+    const BlockTiming t = block(c.halfwords);
+    EXPECT_TRUE(t.always_checked_at_start || t.single_checked_at_start) << c.what;
+    EXPECT_EQ(t.start_checks_hold_on_repeat, c.holds) << c.what;
+  }
+}
+
 TEST(BlockTiming, TimesOnlyAccessesThatMayReachADevice) {
   const struct {
     const char* what;
