@@ -19,6 +19,7 @@
 
 #include <unicorn/unicorn.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -381,7 +382,7 @@ struct Simulator::Impl final : Soc {
   class FlashBlocks {
    public:
     static constexpr uint32_t kPageEntries = 512;
-    explicit FlashBlocks(uint32_t entries) : pages_((entries + kPageEntries - 1) / kPageEntries) {}
+    static constexpr uint32_t kPages = (kFlashSize / 2 + kPageEntries - 1) / kPageEntries;
     // The entry, or null when its page holds none seen yet.
     BlockEntry* find(uint32_t index) const {
       const std::unique_ptr<BlockEntry[]>& p = pages_[index / kPageEntries];
@@ -401,7 +402,8 @@ struct Simulator::Impl final : Soc {
     }
 
    private:
-    std::vector<std::unique_ptr<BlockEntry[]>> pages_;
+    // (In the board itself: a lookup is one load before the entry's.)
+    std::array<std::unique_ptr<BlockEntry[]>, kPages> pages_;
   };
   BlockEntry& block_entry(uint32_t addr, uint32_t size);
   // What a block needs only now and then before it runs (scheduler.cpp):

@@ -6,22 +6,21 @@ FlashAccelerator::LineCache::LineCache(uint32_t ways) : ways_(ways) { slot_.fill
 
 void FlashAccelerator::LineCache::fill(uint32_t line) {
   // Victim: an empty slot or else the least recently used one.
-  uint8_t victim;
+  uint32_t victim = 0;
   if (used_ < ways_) {
-    victim = static_cast<uint8_t>(used_++);
+    victim = used_++;
   } else {
-    victim = last_;
+    for (uint32_t s = 1; s < ways_; ++s)
+      if (stamp_[s] < stamp_[victim]) victim = s;
     slot_[line_[victim]] = kEmpty;
-    unlink(victim);
   }
   line_[victim] = line;
-  slot_[line] = victim;
-  push_front(victim);
+  slot_[line] = static_cast<uint8_t>(victim);
+  stamp_[victim] = ++clock_;
 }
 
 void FlashAccelerator::LineCache::clear() {
-  for (uint8_t s = first_; s != kEmpty; s = next_[s]) slot_[line_[s]] = kEmpty;
-  first_ = last_ = kEmpty;
+  for (uint32_t s = 0; s < used_; ++s) slot_[line_[s]] = kEmpty;
   used_ = 0;
 }
 
