@@ -138,8 +138,11 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   if (profiler_.active())
     profiler_.step(uc_, addr, instructions_before, time_.block_start_cycles, exc_.ipsr != 0);
   // Skipping a waiting loop ahead would move a breakpoint inside it later.
+  // A block that stores ends the hope of the pass it is in, and nothing more.
   if (!code_mode_.on && debug_.breakpoints.empty() && time_.cycles < time_.deadline) {
-    if (idle_.step(uc_, addr, h.stores, h.fp, e.idle, [this] { return totals(); }))
+    if (h.stores)
+      idle_.note_store();
+    else if (idle_.step(uc_, addr, false, h.fp, e.idle, [this] { return totals(); }))
       skip_idle(addr, idle_.idle_pass());
   }
 }
