@@ -137,9 +137,11 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   if (exc_.ipsr) profiler_.count_handler(h.instructions, cost + refill);
   if (profiler_.active())
     profiler_.step(uc_, addr, instructions_before, time_.block_start_cycles, exc_.ipsr != 0);
-  // Skipping a waiting loop ahead would move a breakpoint inside it later.
   // A block that stores ends the hope of the pass it is in, and nothing more.
-  if (!code_mode_.on && debug_.breakpoints.empty() && time_.cycles < time_.deadline) {
+  // Breakpoints need not stop the skip: one that a pass reaches stops the
+  // run before the pass is complete, and one it does not reach no pass
+  // reaches before the event the loop waits for.
+  if (!code_mode_.on && time_.cycles < time_.deadline) {
     if (h.stores)
       idle_.note_store();
     else if (idle_.step(uc_, addr, false, h.fp, e.idle, [this] { return totals(); }))
