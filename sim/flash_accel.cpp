@@ -1,5 +1,7 @@
 #include "flash_accel.h"
 
+#include <algorithm>
+
 namespace f411 {
 
 FlashAccelerator::LineCache::LineCache(uint32_t ways) : ways_(ways) { slot_.fill(kEmpty); }
@@ -10,8 +12,7 @@ void FlashAccelerator::LineCache::fill(uint32_t line) {
   if (used_ < ways_) {
     victim = used_++;
   } else {
-    for (uint32_t s = 1; s < ways_; ++s)
-      if (stamp_[s] < stamp_[victim]) victim = s;
+    victim = oldest_slot();
     slot_[line_[victim]] = kEmpty;
   }
   line_[victim] = line;
@@ -19,9 +20,25 @@ void FlashAccelerator::LineCache::fill(uint32_t line) {
   stamp_[victim] = ++clock_;
 }
 
+uint8_t FlashAccelerator::LineCache::oldest_slot() {
+  for (;;) {
+    while (next_by_age_ < sorted_) {
+      const uint32_t k = next_by_age_++;
+      if (stamp_[by_age_[k]] == sorted_stamp_[k]) return by_age_[k];
+    }
+    for (uint32_t s = 0; s < ways_; ++s) by_age_[s] = static_cast<uint8_t>(s);
+    std::sort(by_age_.begin(), by_age_.begin() + ways_,
+              [this](uint8_t a, uint8_t b) { return stamp_[a] < stamp_[b]; });
+    for (uint32_t k = 0; k < ways_; ++k) sorted_stamp_[k] = stamp_[by_age_[k]];
+    next_by_age_ = 0;
+    sorted_ = ways_;
+  }
+}
+
 void FlashAccelerator::LineCache::clear() {
   for (uint32_t s = 0; s < used_; ++s) slot_[line_[s]] = kEmpty;
   used_ = 0;
+  next_by_age_ = sorted_ = 0;
 }
 
 FlashAccelerator::FlashAccelerator() = default;

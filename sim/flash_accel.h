@@ -76,7 +76,11 @@ class FlashAccelerator {
 
   // Fully associative lines, the least recently used one replaced: a table
   // from line to slot makes a hit one load and a stamp of the access's
-  // order; a miss takes an empty slot or the one with the oldest stamp.
+  // order; a miss takes an empty slot or the one with the oldest stamp. The
+  // oldest comes from a list of the slots sorted by stamp once: the first
+  // whose stamp has not changed since is the oldest of all (a slot used
+  // since has a newer stamp than every unchanged one); when none is left the
+  // list is sorted again.
   class LineCache {
    public:
     explicit LineCache(uint32_t ways);
@@ -100,6 +104,10 @@ class FlashAccelerator {
     std::array<uint32_t, kMaxWays> line_{};
     std::array<uint64_t, kMaxWays> stamp_{};  // clock_ at each slot's last access
     uint64_t clock_ = 0;
+    uint8_t oldest_slot();
+    std::array<uint8_t, kMaxWays> by_age_{};       // slots by stamp, as last sorted
+    std::array<uint64_t, kMaxWays> sorted_stamp_{};  // and their stamps then
+    uint32_t next_by_age_ = 0, sorted_ = 0;
     uint32_t used_ = 0;
     uint32_t ways_;
   };

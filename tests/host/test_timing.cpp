@@ -2,6 +2,7 @@
 // hand-assembled Thumb-2, the divide cost and the flash accelerator's stalls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -435,6 +436,35 @@ TEST(FlashAccelerator, ICacheReplacesTheLeastRecentlyUsedOf64Lines) {
   EXPECT_EQ(f.fetch(line(0), 16, false), 0u);
   for (uint32_t i = 2; i <= 64; ++i) EXPECT_EQ(f.fetch(line(i), 16, false), 0u) << i;
   EXPECT_EQ(f.fetch(line(1), 16, false), 1u);
+}
+
+TEST(FlashAccelerator, ICacheEvictsAsAnLruListOverALongMixOfLines) {
+  // Fetches of 100 lines in a scrambled order with runs of repeats, against
+  // a plain recency list of 64 lines: the same line is free again, a listed
+  // one is free and becomes the most recent, another costs the latency and
+  // pushes out the least recent.
+  FlashAccelerator f = accelerator(1, false, true, false);
+  std::vector<uint32_t> recency;  // most recent first
+  uint32_t current = ~0u, x = 12345, misses = 0;
+  for (int n = 0; n < 20000; ++n) {
+    x = x * 1103515245u + 12345u;
+    const uint32_t line = (x >> 16) % 100 < 70 ? (x >> 16) % 40 : (x >> 16) % 100;
+    uint32_t expected = 0;
+    if (line != current) {
+      auto it = std::find(recency.begin(), recency.end(), line);
+      if (it == recency.end()) {
+        expected = 1;
+        if (recency.size() == 64) recency.pop_back();
+      } else {
+        recency.erase(it);
+      }
+      recency.insert(recency.begin(), line);
+    }
+    current = line;
+    misses += expected;
+    ASSERT_EQ(f.fetch(kFlash + 16 * line, 2, false), expected) << "fetch " << n;
+  }
+  EXPECT_GT(misses, 1000u);  // the mix does evict
 }
 
 TEST(FlashAccelerator, PrefetchHidesTheNextLineUnlessABranchIsTaken) {
