@@ -105,7 +105,7 @@ class FlashAccelerator {
     std::array<uint64_t, kMaxWays> stamp_{};  // clock_ at each slot's last access
     uint64_t clock_ = 0;
     uint8_t oldest_slot();
-    std::array<uint8_t, kMaxWays> by_age_{};       // slots by stamp, as last sorted
+    std::array<uint8_t, kMaxWays> by_age_{};         // slots by stamp, as last sorted
     std::array<uint64_t, kMaxWays> sorted_stamp_{};  // and their stamps then
     uint32_t next_by_age_ = 0, sorted_ = 0;
     uint32_t used_ = 0;

@@ -538,11 +538,10 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
       if (!proven && known_at_start)
         (op.align_always ? t.always_checked_at_start : t.single_checked_at_start) = true;
       if (!proven)
-        t.aligned_accesses.push_back(AlignedAccess{pc, op.align_offset, op.align_base,
-                                                   op.align_index, op.align_shift, op.align_size,
-                                                   op.align_always, in_it, known_at_start,
-                                                   start_exact, start_base, start_index,
-                                                   base_literal, index_literal});
+        t.aligned_accesses.push_back(
+            AlignedAccess{pc, op.align_offset, op.align_base, op.align_index, op.align_shift,
+                          op.align_size, op.align_always, in_it, known_at_start, start_exact,
+                          start_base, start_index, base_literal, index_literal});
     }
     // What the block knows afterwards: an executed check of a word access
     // that always faults proves its base aligned (and its writeback keeps it

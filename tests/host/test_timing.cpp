@@ -258,8 +258,8 @@ TEST(BlockTiming, KnowsAnAccessAtTheBlockStartThroughCopiesLiteralsAndWordSteps)
       {"adds r3,r0,#4", {0x1D03, 0xCB06}, true, false, 0, 0},
       {"ldr r3,[pc,#4]", {0x4B01, 0xCB06}, true, false, kNo, kFlash + 8},
       {"ldr.w r3,[pc,#8]", {0xF8DF, 0x3008, 0xCB06}, true, false, kNo, kFlash + 12},
-      {"ldr r3,[pc,#4]; mov r2,r3; mov r3,r2", {0x4B01, 0x461A, 0x4613, 0xCB06}, true, false,
-       kNo, kFlash + 8},
+      // ldr r3,[pc,#4]; mov r2,r3; mov r3,r2
+      {"literal, copied twice", {0x4B01, 0x461A, 0x4613, 0xCB06}, true, false, kNo, kFlash + 8},
       // Unknown: a step that is not a multiple of 4, a conditional copy, any
       // other write, a literal read of a byte.
       {"adds r3,#2", {0x3302, 0xCB06}, false, false, kNo, 0},
