@@ -11,6 +11,7 @@
 // simulator's speed as a share of the engine's own.
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,58 @@ double run_bare(RoundStart& s, uint64_t rounds, uint64_t* blocks = nullptr) {
   const double wall = seconds_since(t0);
   uc_close(uc);
   return wall;
+}
+
+void count_store(uc_engine*, uc_mem_type, uint64_t, int, int64_t, void* user) {
+  ++*static_cast<uint64_t*>(user);
+}
+
+// Stores to SRAM that one round makes (a memory hook on a separate engine).
+uint64_t stores_per_round(RoundStart s) {
+  uc_engine* uc = nullptr;
+  if (uc_open(UC_ARCH_ARM, UC_MODE_THUMB, &uc) != UC_ERR_OK)
+    throw std::runtime_error("cannot open the CPU emulator");
+  uc_ctl_set_cpu_model(uc, UC_CPU_ARM_CORTEX_M4);
+  uc_mem_map_ptr(uc, f411::kFlashBase, f411::kFlashSize, UC_PROT_READ | UC_PROT_EXEC,
+                 s.flash.data());
+  uc_mem_map_ptr(uc, f411::kSramBase, f411::kSramSize, UC_PROT_ALL, s.sram.data());
+  for (int r = 0; r < 13; ++r) uc_reg_write(uc, UC_ARM_REG_R0 + r, &s.core[r]);
+  for (int r = 0; r < 32; ++r) uc_reg_write(uc, UC_ARM_REG_S0 + r, &s.fp[r]);
+  uc_reg_write(uc, UC_ARM_REG_FPSCR, &s.fpscr);
+  uint64_t stores = 0;
+  uc_hook h;
+  uc_hook_add(uc, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(count_store), &stores, 1, 0);
+  const uint32_t lr = s.return_address | 1;
+  uc_reg_write(uc, UC_ARM_REG_SP, &s.sp);
+  uc_reg_write(uc, UC_ARM_REG_LR, &lr);
+  const uc_err err = uc_emu_start(uc, s.entry | 1, s.return_address, 0, 0);
+  uc_close(uc);
+  if (err != UC_ERR_OK) throw std::runtime_error("the store count round did not complete");
+  return stores;
+}
+
+// Wall time per pass of a three-instruction loop in flash around one access
+// to SRAM (`access`: a 16-bit STR or LDR r1, [r0]) on a plain engine.
+double access_loop_ns(uint16_t access) {
+  constexpr uint32_t kPasses = 4'000'000;
+  std::vector<uint8_t> flash(1024, 0), sram(1024, 0);
+  const uint16_t code[] = {access, 0x3A01 /* subs r2, #1 */, 0xD1FC /* bne */, 0xBF00};
+  std::memcpy(flash.data(), code, sizeof code);
+  uc_engine* uc = nullptr;
+  if (uc_open(UC_ARCH_ARM, UC_MODE_THUMB, &uc) != UC_ERR_OK)
+    throw std::runtime_error("cannot open the CPU emulator");
+  uc_ctl_set_cpu_model(uc, UC_CPU_ARM_CORTEX_M4);
+  uc_mem_map_ptr(uc, f411::kFlashBase, flash.size(), UC_PROT_READ | UC_PROT_EXEC, flash.data());
+  uc_mem_map_ptr(uc, f411::kSramBase, sram.size(), UC_PROT_ALL, sram.data());
+  const uint32_t r0 = f411::kSramBase, r2 = kPasses;
+  uc_reg_write(uc, UC_ARM_REG_R0, &r0);
+  uc_reg_write(uc, UC_ARM_REG_R2, &r2);
+  const auto t0 = Clock::now();
+  const uc_err err = uc_emu_start(uc, f411::kFlashBase | 1, f411::kFlashBase + 6, 0, 0);
+  const double wall = seconds_since(t0);
+  uc_close(uc);
+  if (err != UC_ERR_OK) throw std::runtime_error("the access loop did not complete");
+  return wall / kPasses * 1e9;
 }
 
 int usage() {
@@ -183,6 +236,23 @@ int main(int argc, char** argv) {
           "bare + hook:  the same with a block hook that counts blocks: %.3f s "
           "(%.0f M blocks/s, %.2f x the bare engine)\n",
           hooked, static_cast<double>(blocks) / hooked / 1e6, bare / hooked);
+      // What the engine's store path costs: Unicorn 2.0.1 keeps RAM pages
+      // marked as not dirty for code, so every store to SRAM takes the
+      // slow path that looks for translations to invalidate.
+      const uint64_t stores = stores_per_round(start) * rounds;
+      double store_ns = 1e30, load_ns = 1e30;
+      for (int k = 0; k < 3; ++k) {  // the best of three: the machine may be shared
+        store_ns = std::min(store_ns, access_loop_ns(0x6001 /* str r1, [r0] */));
+        load_ns = std::min(load_ns, access_loop_ns(0x6801 /* ldr r1, [r0] */));
+      }
+      const double store_share =
+          std::min(1.0, static_cast<double>(stores) * (store_ns - load_ns) * 1e-9 / bare);
+      std::printf(
+          "engine store: %.1f ns per pass of a loop storing to SRAM, %.1f ns loading; "
+          "%llu stores in the rounds: %.0f %% of the bare engine's time, %.2f x its speed "
+          "with stores as cheap as loads\n",
+          store_ns, load_ns, static_cast<unsigned long long>(stores), 100 * store_share,
+          1 / (1 - store_share));
       std::printf("simulator:    %.0f M instructions/s\n",
                   static_cast<double>(instructions) / wall / 1e6);
       std::printf("vs engine:    %.2f x the bare engine's speed\n", bare / wall);

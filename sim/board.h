@@ -19,6 +19,7 @@
 
 #include <unicorn/unicorn.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -400,6 +401,7 @@ struct Simulator::Impl final : Soc {
       // Accesses checked for alignment as the block starts: always, or with
       // CCR.UNALIGN_TRP set (timing::BlockTiming::*_checked_at_start).
       bool check_always = false, check_single = false;
+      bool checks_hold_on_repeat = false;  // timing::BlockTiming::start_checks_hold_on_repeat
       uint32_t literal_count = 0;             // literal loads from flash
       uint32_t data_accesses = 0;             // timing::BlockTiming::data_accesses
       const uint32_t* literal_addrs = nullptr;  // their addresses (in literal_flash)
@@ -419,7 +421,7 @@ struct Simulator::Impl final : Soc {
   class FlashBlocks {
    public:
     static constexpr uint32_t kPageEntries = 512;
-    explicit FlashBlocks(uint32_t entries) : pages_((entries + kPageEntries - 1) / kPageEntries) {}
+    static constexpr uint32_t kPages = (kFlashSize / 2 + kPageEntries - 1) / kPageEntries;
     // The entry, or null when its page holds none seen yet.
     BlockEntry* find(uint32_t index) const {
       const std::unique_ptr<BlockEntry[]>& p = pages_[index / kPageEntries];
@@ -439,13 +441,14 @@ struct Simulator::Impl final : Soc {
     }
 
    private:
-    std::vector<std::unique_ptr<BlockEntry[]>> pages_;
+    // (In the board itself: a lookup is one load before the entry's.)
+    std::array<std::unique_ptr<BlockEntry[]>, kPages> pages_;
   };
   BlockEntry& block_entry(uint32_t addr, uint32_t size);
   // What a block needs only now and then before it runs (scheduler.cpp):
   // breakpoints, its probes, the FPU's state. False when the run stops
   // before it.
-  bool block_prologue(uint32_t addr, uint32_t size, BlockEntry& e);
+  bool block_prologue(uint32_t addr, uint32_t size, BlockEntry& e, bool start_checks);
   // The cached facts of a block in flash seen before with this size, else null.
   BlockEntry* cached_flash_block(uint32_t addr, uint32_t size) {
     if (addr >= kFlashSize && addr - kFlashBase >= kFlashSize) return nullptr;
@@ -479,6 +482,8 @@ struct Simulator::Impl final : Soc {
   void add_alignment_probes(const BlockEntry& e, const std::function<Probe&(uint32_t)>& probe_at);
   uint32_t access_address(const timing::AlignedAccess& a);
   bool misaligned(const timing::AlignedAccess& a);
+  // The same judged from the registers as the block starts (known_at_start).
+  bool misaligned_at_start(const timing::AlignedAccess& a);
   bool divides_by_zero(const timing::DivideSite& d);
   // Raises UsageFault with this status for the instruction at addr.
   void raise_usage_fault_at(uint32_t addr, uint32_t cfsr);
@@ -680,12 +685,17 @@ struct Simulator::Impl final : Soc {
     bool sleeping = false;       // WFI or WFE: asleep until an event
     bool sleeping_wfe = false;   // the sleep is a WFE's (its event flag wakes it too)
     bool event_register = false; // WFE's event flag
+    // The flash block that ran last, whole, in this run with nothing between
+    // (null: none known): a block that follows itself has the registers it
+    // left.
+    const void* prev_block = nullptr;
     // A new block sequence (exception entry, return, reset): no refill due,
     // nothing prefetched.
     void restart() {
       prev_end = 0;
       prev_exit = timing::Exit::kNone;
       prev_ends_in_it = false;
+      prev_block = nullptr;
     }
   };
   CoreTiming core_;

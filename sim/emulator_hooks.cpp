@@ -364,6 +364,7 @@ void Simulator::Impl::BlockEntry::summarise(uint32_t addr) {
   hot.lowers_sp = info.lowers_sp;
   hot.check_always = timing.always_checked_at_start;
   hot.check_single = timing.single_checked_at_start;
+  hot.checks_hold_on_repeat = timing.start_checks_hold_on_repeat;
   const bool flash = in_flash(addr) && info.size > 0;
   hot.first_line = flash ? FlashAccelerator::line_of(addr & (kFlashSize - 1)) : 0;
   hot.lines = flash ? static_cast<uint16_t>(FlashAccelerator::lines_of(addr, info.size)) : 0;
@@ -507,6 +508,21 @@ bool Simulator::Impl::misaligned(const timing::AlignedAccess& a) {
   return access_address(a) & (a.size - 1u);
 }
 
+bool Simulator::Impl::misaligned_at_start(const timing::AlignedAccess& a) {
+  if (!a.always && !(scb_.ccr() & Scb::kCcrUnalignTrp)) return false;
+  // The address modulo 4 from where its registers' values come from.
+  auto value = [&](uint8_t r, uint32_t literal) {
+    if (r != timing::AlignedAccess::kNoIndex) return reg(kCoreRegIds[r]);
+    uint32_t v = 0;
+    if (const uint8_t* p = host_pointer(literal, 4)) std::memcpy(&v, p, 4);
+    return v;
+  };
+  uint32_t at = a.base == 15 ? (a.address + 4) & ~3u : value(a.start_base, a.base_literal);
+  if (a.index != timing::AlignedAccess::kNoIndex)
+    at += value(a.start_index, a.index_literal) << a.shift;
+  return (at + static_cast<uint32_t>(a.offset)) & (a.size - 1u);
+}
+
 bool Simulator::Impl::divides_by_zero(const timing::DivideSite& d) {
   return (scb_.ccr() & Scb::kCcrDiv0Trp) && reg(kCoreRegIds[d.rm]) == 0;
 }
@@ -577,11 +593,16 @@ bool Simulator::Impl::check_block_start(uint32_t addr, const BlockEntry& e) {
       trap_to(addr);
       return true;
     }
-    if (!can_stop || !a.known_at_start || !misaligned(a)) continue;
+    if (!can_stop || !a.known_at_start || !misaligned_at_start(a)) continue;
     // Run again from the block's start up to the access, checked there.
+    // (Those whose registers the block writes before them are checked
+    // where they are: from an earlier stop their address is not known.)
     ItChecks c;
-    for (const timing::AlignedAccess& k : e.timing.aligned_accesses)
-      if (k.known_at_start) c.accesses.push_back(k);
+    for (const timing::AlignedAccess& k : e.timing.aligned_accesses) {
+      if (!k.known_at_start) continue;
+      c.accesses.push_back(k);
+      if (!k.start_exact) c.accesses.back().in_it.operands_written = true;
+    }
     c.stop = a.address;
     it_checks_ = std::move(c);
     time_.run_to = a.address;

@@ -465,6 +465,8 @@ bool Simulator::Impl::can_be_preempted() {
 // CPU events from the emulator
 
 void Simulator::Impl::on_interrupt(uint32_t intno) {
+  // The board may change registers here (returns, semihosting).
+  core_.prev_block = nullptr;
   const uint32_t pc = reg(UC_ARM_REG_PC);
   switch (intno) {
     case kQemuExceptionExit:

@@ -43,6 +43,13 @@ class FlashAccelerator {
     if (cfg_.latency == 0) return 0;
     if (!sequential) prefetched_ = kNoLine;
     uint32_t stall = fetch_line(first);
+    if (cfg_.prefetch && lines > 1) {
+      // Each further line is the one the line before it prefetched: free,
+      // and the I-cache is not consulted.
+      current_ = (first + lines - 1) & kLineMask;
+      prefetched_ = (first + lines) & kLineMask;
+      return stall;
+    }
     for (uint32_t i = 1; i < lines; ++i) stall += fetch_line((first + i) & kLineMask);
     return stall;
   }
@@ -67,9 +74,13 @@ class FlashAccelerator {
   static constexpr uint32_t kLineMask = kLines - 1;
   static constexpr uint32_t kNoLine = 0xFFFFFFFFu;
 
-  // Fully associative lines, the least recently used one replaced: a table from
-  // line to slot makes a hit two loads and a move to the front of the recency
-  // list; a miss takes an empty slot or the list's last.
+  // Fully associative lines, the least recently used one replaced: a table
+  // from line to slot makes a hit one load and a stamp of the access's
+  // order; a miss takes an empty slot or the one with the oldest stamp. The
+  // oldest comes from a list of the slots sorted by stamp once: the first
+  // whose stamp has not changed since is the oldest of all (a slot used
+  // since has a newer stamp than every unchanged one); when none is left the
+  // list is sorted again.
   class LineCache {
    public:
     explicit LineCache(uint32_t ways);
@@ -77,7 +88,7 @@ class FlashAccelerator {
     bool access(uint32_t line) {
       const uint8_t s = slot_[line];
       if (s != kEmpty) {
-        to_front(s);
+        stamp_[s] = ++clock_;
         return true;
       }
       fill(line);
@@ -89,35 +100,14 @@ class FlashAccelerator {
     static constexpr uint8_t kEmpty = 0xFF;
     static constexpr uint32_t kMaxWays = 64;
     void fill(uint32_t line);
-    void unlink(uint8_t s) {
-      if (prev_[s] != kEmpty)
-        next_[prev_[s]] = next_[s];
-      else
-        first_ = next_[s];
-      if (next_[s] != kEmpty)
-        prev_[next_[s]] = prev_[s];
-      else
-        last_ = prev_[s];
-    }
-    void push_front(uint8_t s) {
-      prev_[s] = kEmpty;
-      next_[s] = first_;
-      if (first_ != kEmpty)
-        prev_[first_] = s;
-      else
-        last_ = s;
-      first_ = s;
-    }
-    void to_front(uint8_t s) {
-      if (s == first_) return;
-      unlink(s);
-      push_front(s);
-    }
     std::array<uint8_t, kLines> slot_;
     std::array<uint32_t, kMaxWays> line_{};
-    // Slots in use from the most recent (first_) to the least (last_).
-    std::array<uint8_t, kMaxWays> prev_{}, next_{};
-    uint8_t first_ = kEmpty, last_ = kEmpty;
+    std::array<uint64_t, kMaxWays> stamp_{};  // clock_ at each slot's last access
+    uint64_t clock_ = 0;
+    uint8_t oldest_slot();
+    std::array<uint8_t, kMaxWays> by_age_{};         // slots by stamp, as last sorted
+    std::array<uint64_t, kMaxWays> sorted_stamp_{};  // and their stamps then
+    uint32_t next_by_age_ = 0, sorted_ = 0;
     uint32_t used_ = 0;
     uint32_t ways_;
   };

@@ -89,6 +89,9 @@ class IdleDetector {
     }
     return false;
   }
+  // A block that may store ran: the pass under way is not idle. (Such a
+  // block is never a loop's head, nor counted among a short cycle's.)
+  void note_store() { cycle_stores_ = true; }
   // The pass that made step() return true.
   const Pass& idle_pass() const { return pass_; }
   // The loop was skipped ahead to `now`: the next pass starts there.

@@ -99,12 +99,15 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     return;
   }
   // Breakpoints, probes not placed yet, accesses that must be aligned checked
-  // as the block starts, a floating-point context to start.
-  if (!debug_.breakpoints.empty() || !e.probed || h.check_always ||
-      (h.check_single && unalign_trp_) ||
+  // as the block starts (not when the block follows itself and its own
+  // checks keep them aligned), a floating-point context to start.
+  const bool start_checks = (h.check_always || (h.check_single && unalign_trp_)) &&
+                            !(h.checks_hold_on_repeat && cached && core_.prev_block == cached);
+  if (!debug_.breakpoints.empty() || !e.probed || start_checks ||
       (h.fp && (!fpu_accessible_ || fp_.lazy_pending || !fp_.fpca))) {
-    if (!block_prologue(addr, size, e)) return;
+    if (!block_prologue(addr, size, e, start_checks)) return;
   }
+  core_.prev_block = cached;
   // The cycles of the block, counted whole as it starts.
   uint64_t cost = h.cycles;
   if (h.lines && art_.config().latency) {
@@ -146,9 +149,14 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   if (exc_.ipsr) profiler_.count_handler(h.instructions, cost + refill);
   if (profiler_.active())
     profiler_.step(uc_, addr, instructions_before, time_.block_start_cycles, exc_.ipsr != 0);
-  // Skipping a waiting loop ahead would move a breakpoint inside it later.
-  if (!code_mode_.on && debug_.breakpoints.empty() && time_.cycles < time_.deadline) {
-    if (idle_.step(uc_, addr, h.stores, h.fp, e.idle, [this] { return totals(); }))
+  // A block that stores ends the hope of the pass it is in, and nothing more.
+  // Breakpoints need not stop the skip: one that a pass reaches stops the
+  // run before the pass is complete, and one it does not reach no pass
+  // reaches before the event the loop waits for.
+  if (!code_mode_.on && time_.cycles < time_.deadline) {
+    if (h.stores)
+      idle_.note_store();
+    else if (idle_.step(uc_, addr, false, h.fp, e.idle, [this] { return totals(); }))
       skip_idle(addr, idle_.idle_pass());
   }
 }
@@ -157,7 +165,8 @@ void Simulator::Impl::block_hook(uc_engine*, uint64_t addr, uint32_t size, void*
   static_cast<Impl*>(user)->on_block(static_cast<uint32_t>(addr), size);
 }
 
-bool Simulator::Impl::block_prologue(uint32_t addr, uint32_t size, BlockEntry& e) {
+bool Simulator::Impl::block_prologue(uint32_t addr, uint32_t size, BlockEntry& e,
+                                     bool start_checks) {
   const thumb::BlockInfo& b = e.info;
   if (!debug_.breakpoints.empty() && debug_.breakpoints.count(addr)) {
     // A breakpoint on the block's first instruction stops the run before the
@@ -199,8 +208,7 @@ bool Simulator::Impl::block_prologue(uint32_t addr, uint32_t size, BlockEntry& e
     stop_before(addr);
     return false;
   }
-  if ((e.hot.check_always || (e.hot.check_single && unalign_trp_)) && check_block_start(addr, e))
-    return false;
+  if (start_checks && check_block_start(addr, e)) return false;
   if (b.fp) {
     if (!fpu_accessible_) {
       if (b.first_fp == 0) {
@@ -346,6 +354,7 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
 
   trap_.kind = Trap::kNone;
   trap_.unmapped_valid = false;
+  core_.prev_block = nullptr;
   // Devices acted since the last run: a loop seen idle before may not be now.
   idle_.forget();
   const uint32_t pc = reg(UC_ARM_REG_PC);

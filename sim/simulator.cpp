@@ -23,7 +23,6 @@ Simulator::Impl::Impl(const std::string& path)
       sram_(kSramSize, 0),
       system_memory_(kSystemMemorySize, 0xFF),
       option_bytes_(kOptionBytesSize, 0xFF),
-      flash_blocks_(kFlashSize / 2),
       nvic_(*this),
       scb_(*this, nvic_),
       systick_(*this),

@@ -407,6 +407,14 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
   uint32_t it_address = 0;     // of the IT instruction of that block
   uint16_t it_written = 0;     // registers its instructions so far may write
   uint16_t block_written = 0;  // registers the block's instructions so far write
+  // Where each register's value at this point comes from, modulo 4: a
+  // register as the block started (0-14), a literal word in flash (its
+  // address in literal_of), or unknown.
+  constexpr uint8_t kUnknown = 0xFF, kLiteral = 0xFE;
+  uint8_t origin[16];
+  uint32_t literal_of[16] = {};
+  for (unsigned r = 0; r < 16; ++r) origin[r] = r == kPc ? kUnknown : static_cast<uint8_t>(r);
+  auto in_flash = [](uint32_t a) { return a < 0x80000u || a - 0x08000000u < 0x80000u; };
   std::size_t off = 0;
   while (off + 2 <= size) {
     const uint32_t pc = address + static_cast<uint32_t>(off);
@@ -453,15 +461,69 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
       in_it.operands_written = (it_written & bit(op.rm)) != 0;
       t.divides.push_back(DivideSite{pc, op.rn, op.rm, op.is_signed, in_it});
     }
-    bool known_at_start = false;
+    bool known_at_start = false, start_exact = false;
+    uint8_t start_base = AlignedAccess::kNoIndex, start_index = AlignedAccess::kNoIndex;
+    uint32_t base_literal = 0, index_literal = 0;
     if (op.align_size) {
       uint16_t operands = op.align_base == kPc ? 0 : bit(op.align_base);
       if (op.align_index != AlignedAccess::kNoIndex) operands |= bit(op.align_index);
       in_it.operands_written = (it_written & operands) != 0;
-      known_at_start = (block_written & operands) == 0;
+      start_exact = (block_written & operands) == 0;
+      // The origins of its address registers, modulo 4.
+      auto source = [&](uint8_t r, uint8_t& reg, uint32_t& lit) {
+        if (r == AlignedAccess::kNoIndex) return true;
+        if (origin[r] == kLiteral) {
+          lit = literal_of[r];
+          return true;
+        }
+        reg = origin[r];
+        return origin[r] != kUnknown;
+      };
+      known_at_start = op.align_base == kPc
+                           ? start_exact && source(op.align_index, start_index, index_literal)
+                           : source(op.align_base, start_base, base_literal) &&
+                                 source(op.align_index, start_index, index_literal);
     }
     if (conditional) it_written |= op.writes;
     block_written |= op.writes;
+    // Origins after the instruction: a write back by a multiple of 4 keeps
+    // one; copies, literal loads and additions of multiples of 4 pass one on
+    // (only when the instruction surely executes); other writes lose it.
+    {
+      uint8_t to = kUnknown, from = kUnknown;
+      uint32_t lit = 0;
+      if (!wide && (hw1 & 0xFF00) == 0x4600) {  // MOV Rd, Rm
+        to = static_cast<uint8_t>(((hw1 >> 4) & 8) | (hw1 & 7));
+        from = static_cast<uint8_t>((hw1 >> 3) & 0xF);
+      } else if (!wide && (hw1 & 0xFFC0) == 0x0000) {  // MOVS Rd, Rm (LSLS #0)
+        to = hw1 & 7;
+        from = (hw1 >> 3) & 7;
+      } else if (!wide && (hw1 & 0xFC00) == 0x1C00 && ((hw1 >> 6) & 3) == 0) {
+        to = hw1 & 7;  // ADDS/SUBS Rd, Rn, #0 or #4
+        from = (hw1 >> 3) & 7;
+      } else if (!wide && (hw1 & 0xF000) == 0x3000 && (hw1 & 3) == 0) {
+        to = from = (hw1 >> 8) & 7;  // ADDS/SUBS Rdn, #imm8 (a multiple of 4)
+      } else if (op.literal && !wide && (hw1 & 0xF800) == 0x4800) {  // LDR Rt, [pc, #imm]
+        to = (hw1 >> 8) & 7;
+        from = kLiteral;
+        lit = op.literal_address;
+      } else if (op.literal && wide && (hw1 & 0xFF7F) == 0xF85F && off + 4 <= size) {
+        to = code[off + 3] >> 4;  // LDR.W Rt, [pc, #imm]
+        from = kLiteral;
+        lit = op.literal_address;
+      }
+      if (from == kPc || to >= kPc || (from == kLiteral && !in_flash(lit))) to = kUnknown;
+      const uint8_t carried = from == kLiteral || from == kUnknown ? from : origin[from];
+      const uint32_t carried_lit = from == kLiteral ? lit : from < 16 ? literal_of[from] : 0;
+      for (unsigned r = 0; r < 16; ++r)
+        if ((op.writes & ~op.writeback) & bit(r)) origin[r] = kUnknown;
+      if (to != kUnknown && !conditional && op.writes == bit(to)) {
+        origin[to] = carried;
+        literal_of[to] = carried_lit;
+      } else if (to != kUnknown) {
+        origin[to] = kUnknown;
+      }
+    }
     if (op.it) {
       it_left = 4 - static_cast<unsigned>(__builtin_ctz(hw1 & 0xF));
       it_address = pc;
@@ -477,9 +539,10 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
       if (!proven && known_at_start)
         (op.align_always ? t.always_checked_at_start : t.single_checked_at_start) = true;
       if (!proven)
-        t.aligned_accesses.push_back(AlignedAccess{pc, op.align_offset, op.align_base,
-                                                   op.align_index, op.align_shift, op.align_size,
-                                                   op.align_always, in_it, known_at_start});
+        t.aligned_accesses.push_back(
+            AlignedAccess{pc, op.align_offset, op.align_base, op.align_index, op.align_shift,
+                          op.align_size, op.align_always, in_it, known_at_start, start_exact,
+                          start_base, start_index, base_literal, index_literal});
     }
     // What the block knows afterwards: an executed check of a word access
     // that always faults proves its base aligned (and its writeback keeps it
@@ -505,6 +568,13 @@ BlockTiming analyse(const uint8_t* code, std::size_t size, uint32_t address) {
     prev_narrow = !wide;
     off += wide ? 4 : 2;
   }
+  t.start_checks_hold_on_repeat = it_left == 0;
+  for (const AlignedAccess& a : t.aligned_accesses)
+    if (a.known_at_start &&
+        (a.base == kPc || a.start_base == AlignedAccess::kNoIndex ||
+         a.index != AlignedAccess::kNoIndex || !(word_aligned & bit(a.start_base)) ||
+         static_cast<uint32_t>(a.offset) % a.size != 0))
+      t.start_checks_hold_on_repeat = false;
   return t;
 }
 

@@ -43,9 +43,16 @@ struct AlignedAccess {
   uint8_t size;  // 2 or 4
   bool always;   // faults whatever CCR.UNALIGN_TRP says
   InIt in_it;
-  // No earlier instruction of the block writes its address registers: the
-  // address is known as the block starts.
+  // Its alignment is known as the block starts: the address registers then
+  // (start_base, start_index) or a literal word in flash (base_literal,
+  // index_literal: its address, 0 when none) equal what the access uses
+  // modulo 4 (copies, literal loads, additions of multiples of 4 between).
   bool known_at_start;
+  // No earlier instruction of the block writes its address registers: the
+  // registers hold its operands all through the block up to it.
+  bool start_exact;
+  uint8_t start_base = kNoIndex, start_index = kNoIndex;
+  uint32_t base_literal = 0, index_literal = 0;
 };
 
 struct BlockTiming {
@@ -81,6 +88,10 @@ struct BlockTiming {
   // Some of them are checked as the block starts: always, or only while
   // CCR.UNALIGN_TRP is set.
   bool always_checked_at_start = false, single_checked_at_start = false;
+  // Run again straight after itself, the block needs none of those checks:
+  // each is of a register its own checks leave word-aligned at its end,
+  // with an offset the access's size divides.
+  bool start_checks_hold_on_repeat = false;
   // Addresses of PC-relative literal loads (LDR/LDRB/LDRH/LDRSB/LDRSH/LDRD/VLDR
   // [pc, #imm], LDR pc too): Align(PC, 4) + imm.
   std::vector<uint32_t> literal_loads;

@@ -75,6 +75,14 @@ speed_fw=$(speed_in "$BUILD/bench_fw.txt")
 speed_debug=$(speed_in "$BUILD/bench_debug.txt")
 speed_multitask=$(speed_in "$BUILD/bench_multitask.txt")
 vs_engine=$(sed -n 's/^vs engine: *\([0-9.]*\) x the bare engine.s speed$/\1/p' "$BUILD/bench_compute.txt")
+# "engine store: S ns per pass ..., L ns loading; N stores in the rounds: P % of the bare
+# engine's time, X x its speed with stores as cheap as loads"
+store_line=$(grep '^engine store: ' "$BUILD/bench_compute.txt") || die "f411sim-bench printed no engine store line"
+store_ns=$(echo "$store_line" | sed -n 's/^engine store: *\([0-9.]*\) ns per pass.*/\1/p')
+store_share=$(echo "$store_line" | sed -n 's/.*rounds: \([0-9]*\) % of.*/\1/p')
+store_speedup=$(echo "$store_line" | sed -n 's/.*time, \([0-9.]*\) x its speed.*/\1/p')
+[ -n "$store_ns" ] && [ -n "$store_share" ] && [ -n "$store_speedup" ] ||
+  die "cannot read the engine store line: $store_line"
 [ -n "$speed_idle" ] && [ -n "$speed_compute" ] && [ -n "$speed_fw" ] && [ -n "$speed_debug" ] &&
   [ -n "$speed_multitask" ] && [ -n "$vs_engine" ] || die "f411sim-bench reported no speed"
 
@@ -284,9 +292,10 @@ cat >"$TABLE.tmp" <<TABLE_END
 | time to first console byte | $first_byte ms ($(thousands "${first_byte_us%.*}").${first_byte_us#*.} µs) after reset | — |
 | simulator speed, idle load | $speed_idle × real time | aim ≥ 5× |
 | simulator speed, compute load | $speed_compute × real time, $vs_engine × the bare engine's speed on the same rounds | aim ≥ 0.8× the bare engine (Unicorn, no hooks) |
+| the engine's store path, compute load | a store to SRAM $store_ns ns; $store_share % of the bare engine's time, $store_speedup× its speed were stores as cheap as loads | Unicorn 2.0.1: every store takes the code-invalidation slow path (docs/performance.md) |
 | simulator speed, multitasking load | $speed_multitask × real time | aim ≥ 5×; PendSV switches between 2 tasks and an idle loop, SysTick 1 kHz |
 | simulator speed, the firmware | $speed_fw × real time (simulated s per wall s) | aim ≥ 200× |
-| simulator speed, firmware with a breakpoint set | $speed_debug × real time | 1× is real time; no waiting loop skipped ahead |
+| simulator speed, firmware with a breakpoint set | $speed_debug × real time | 1× is real time; waiting loops skipped ahead as without it |
 
 | Sine model | float32 | int8 |
 |---|---:|---:|

@@ -63,6 +63,11 @@ const FaultCase kCases[] = {
     {"load_multiple_offset_if_skipped", kNone, 0, 0, "", 0, 0, 0, 0, 1},
     {"load_multiple_escalated", kHardFault, kUnaligned, kForced, "load_multiple_site"},
     {"load_multiple_if_skipped", kNone, 0, 0, "", 0, 0, 0, 0, 1},
+    // The address copied, stepped by a word or loaded from a literal first.
+    {"load_multiple_copied", kUsageFault, kUnaligned, 0, "load_multiple_copied_site"},
+    {"load_multiple_copied_aligned", kNone, 0, 0, "", 0, 0, 0, 0, 2 + 3},
+    {"load_multiple_literal", kUsageFault, kUnaligned, 0, "load_multiple_literal_site"},
+    {"load_multiple_literal_aligned", kNone, 0, 0, "", 0, 0, 0, 0, 20 + 30},
     {"multiword_aligned", kNone, 0, 0, "", 0, 0, 0, 0, 16},
     // Single accesses only with the trap.
     {"load_word_allowed", kNone, 0, 0, "", 0, 0, 0, 0, 0x02000000},

@@ -48,6 +48,25 @@ TEST(Debug, BreakpointsStopBeforeTheInstructionAndChangeNothing) {
   EXPECT_EQ(f411test::variable(sim, "uwTick"), f411test::variable(plain, "uwTick"));
 }
 
+TEST(Debug, ABreakpointInsideAWaitingLoopStopsEveryPass) {
+  // Where bench_tick waits for the next tick: a run's end between ticks.
+  auto probe = f411test::load("bench_tick");
+  probe->run(f411test::until(5 * f411::kPsPerMs + 500 * f411::kPsPerUs));
+  const uint32_t in_loop = probe->pc() & ~1u;
+
+  auto sim = f411test::load("bench_tick");
+  sim->add_breakpoint(in_loop);
+  ASSERT_EQ(sim->run(f411test::until(10 * f411::kPsPerMs)).reason, StopReason::kBreakpoint);
+  // The loop is not skipped ahead past the breakpoint: each pass stops there.
+  for (int pass = 0; pass < 50; ++pass) {
+    const uint64_t instructions = sim->instructions(), ns = sim->time_ns();
+    ASSERT_EQ(sim->run(f411test::until(10 * f411::kPsPerMs)).reason, StopReason::kBreakpoint);
+    EXPECT_EQ(sim->pc() & ~1u, in_loop);
+    EXPECT_LE(sim->instructions() - instructions, 10u) << "pass " << pass;
+    EXPECT_LT(sim->time_ns() - ns, 1000u) << "pass " << pass;
+  }
+}
+
 TEST(Debug, StepsExecuteOneInstructionEach) {
   f411::Simulator sim(firmware());
   const uint32_t reset = f411test::address_of(sim, "Reset_Handler") & ~1u;

@@ -2,6 +2,7 @@
 // hand-assembled Thumb-2, the divide cost and the flash accelerator's stalls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -240,6 +241,72 @@ TEST(BlockTiming, ComputesLiteralAddressesFromTheAlignedPc) {
   EXPECT_EQ(t.access_offsets, (std::vector<uint16_t>{11}));
 }
 
+TEST(BlockTiming, KnowsAnAccessAtTheBlockStartThroughCopiesLiteralsAndWordSteps) {
+  // The last instruction, ldm r3,{r1,r2}, after what the cases put before it.
+  constexpr uint8_t kNo = f411::timing::AlignedAccess::kNoIndex;
+  const struct {
+    const char* what;
+    std::vector<uint16_t> halfwords;
+    bool known, exact;
+    uint8_t start_base;
+    uint32_t literal;  // address of the literal the base comes from
+  } cases[] = {
+      {"nothing", {0xCB06}, true, true, 3, 0},
+      {"mov r3,r0", {0x4603, 0xCB06}, true, false, 0, 0},
+      {"movs r3,r0", {0x0003, 0xCB06}, true, false, 0, 0},
+      {"mov r3,r0; adds r3,#4", {0x4603, 0x3304, 0xCB06}, true, false, 0, 0},
+      {"adds r3,r0,#4", {0x1D03, 0xCB06}, true, false, 0, 0},
+      {"ldr r3,[pc,#4]", {0x4B01, 0xCB06}, true, false, kNo, kFlash + 8},
+      {"ldr.w r3,[pc,#8]", {0xF8DF, 0x3008, 0xCB06}, true, false, kNo, kFlash + 12},
+      // ldr r3,[pc,#4]; mov r2,r3; mov r3,r2
+      {"literal, copied twice", {0x4B01, 0x461A, 0x4613, 0xCB06}, true, false, kNo, kFlash + 8},
+      // Unknown: a step that is not a multiple of 4, a conditional copy, any
+      // other write, a literal read of a byte.
+      {"adds r3,#2", {0x3302, 0xCB06}, false, false, kNo, 0},
+      {"adds r3,r0,#2", {0x1C83, 0xCB06}, false, false, kNo, 0},
+      {"it eq; moveq r3,r0", {0xBF08, 0x4603, 0xCB06}, false, false, kNo, 0},
+      {"ldr r3,[r0]", {0x6803, 0xCB06}, false, false, kNo, 0},
+      {"ldrb.w r3,[pc,#4]", {0xF89F, 0x3004, 0xCB06}, false, false, kNo, 0},
+      {"mov r3,pc", {0x467B, 0xCB06}, false, false, kNo, 0},
+  };
+  for (const auto& c : cases) {
+    const BlockTiming t = block(c.halfwords);
+    ASSERT_FALSE(t.aligned_accesses.empty()) << c.what;
+    const auto& a = t.aligned_accesses.back();
+    EXPECT_EQ(a.known_at_start, c.known) << c.what;
+    EXPECT_EQ(a.start_exact, c.exact) << c.what;
+    EXPECT_EQ(t.always_checked_at_start, c.known) << c.what;
+    if (!c.known) continue;
+    EXPECT_EQ(a.start_base, c.start_base) << c.what;
+    EXPECT_EQ(a.base_literal, c.literal) << c.what;
+  }
+  // A literal in SRAM may be stored to before the load: not known.
+  const BlockTiming sram = block({0x4B01, 0xCB06}, 0x20000000);
+  ASSERT_EQ(sram.aligned_accesses.size(), 1u);
+  EXPECT_FALSE(sram.aligned_accesses[0].known_at_start);
+}
+
+TEST(BlockTiming, StartChecksHoldOnRepeatOnlyForBasesItsOwnChecksAlign) {
+  const struct {
+    const char* what;
+    std::vector<uint16_t> halfwords;
+    bool holds;
+  } cases[] = {
+      {"vldmia r3!,{s15}; vldmia r2!,{s13}", {0xECF3, 0x7A01, 0xECF2, 0x6A01}, true},
+      {"ldm r3!,{r1}", {0xCB02}, true},
+      {"ldrd r0,r1,[r2,#4]", {0xE9D2, 0x0101}, true},
+      // r3 is checked, but the start check is of r0, which nothing aligns.
+      {"mov r3,r0; ldm r3!,{r1}", {0x4603, 0xCB02}, false},
+      {"ldr r3,[pc,#4]; ldm r3!,{r1}", {0x4B01, 0xCB02}, false},
+      {"ldr r0,[r1] with the trap", {0x6808}, false},
+  };
+  for (const auto& c : cases) {
+    const BlockTiming t = block(c.halfwords);
+    EXPECT_TRUE(t.always_checked_at_start || t.single_checked_at_start) << c.what;
+    EXPECT_EQ(t.start_checks_hold_on_repeat, c.holds) << c.what;
+  }
+}
+
 TEST(BlockTiming, TimesOnlyAccessesThatMayReachADevice) {
   const struct {
     const char* what;
@@ -369,6 +436,35 @@ TEST(FlashAccelerator, ICacheReplacesTheLeastRecentlyUsedOf64Lines) {
   EXPECT_EQ(f.fetch(line(0), 16, false), 0u);
   for (uint32_t i = 2; i <= 64; ++i) EXPECT_EQ(f.fetch(line(i), 16, false), 0u) << i;
   EXPECT_EQ(f.fetch(line(1), 16, false), 1u);
+}
+
+TEST(FlashAccelerator, ICacheEvictsAsAnLruListOverALongMixOfLines) {
+  // Fetches of 100 lines in a scrambled order with runs of repeats, against
+  // a plain recency list of 64 lines: the same line is free again, a listed
+  // one is free and becomes the most recent, another costs the latency and
+  // pushes out the least recent.
+  FlashAccelerator f = accelerator(1, false, true, false);
+  std::vector<uint32_t> recency;  // most recent first
+  uint32_t current = ~0u, x = 12345, misses = 0;
+  for (int n = 0; n < 20000; ++n) {
+    x = x * 1103515245u + 12345u;
+    const uint32_t line = (x >> 16) % 100 < 70 ? (x >> 16) % 40 : (x >> 16) % 100;
+    uint32_t expected = 0;
+    if (line != current) {
+      auto it = std::find(recency.begin(), recency.end(), line);
+      if (it == recency.end()) {
+        expected = 1;
+        if (recency.size() == 64) recency.pop_back();
+      } else {
+        recency.erase(it);
+      }
+      recency.insert(recency.begin(), line);
+    }
+    current = line;
+    misses += expected;
+    ASSERT_EQ(f.fetch(kFlash + 16 * line, 2, false), expected) << "fetch " << n;
+  }
+  EXPECT_GT(misses, 1000u);  // the mix does evict
 }
 
 TEST(FlashAccelerator, PrefetchHidesTheNextLineUnlessABranchIsTaken) {

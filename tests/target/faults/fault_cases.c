@@ -58,6 +58,9 @@ uint32_t load_exclusive_half(uint32_t a);
 uint32_t load_multiple_if(uint32_t a, uint32_t condition);
 uint32_t load_multiple_offset(uint32_t a);
 uint32_t load_multiple_offset_if(uint32_t a, uint32_t condition);
+uint32_t load_multiple_copied(uint32_t a);
+uint32_t load_multiple_literal(void);
+uint32_t load_multiple_literal_aligned(void);
 uint32_t divide_if(uint32_t n, uint32_t d, uint32_t condition);
 uint32_t load_word(uint32_t a);
 uint32_t load_half(uint32_t a);
@@ -166,6 +169,23 @@ void case_load_multiple_offset_if_taken(void) {
 void case_load_multiple_offset_if_skipped(void) {
   usage_faults_on();
   case_result = load_multiple_offset_if(AT(0), 0) == AT(0);
+}
+// The address copied or loaded from a literal in the block before the access.
+void case_load_multiple_copied(void) {
+  usage_faults_on();
+  case_result = load_multiple_copied(AT(2));
+}
+void case_load_multiple_copied_aligned(void) {
+  usage_faults_on();
+  case_result = load_multiple_copied(AT(0));
+}
+void case_load_multiple_literal(void) {
+  usage_faults_on();
+  case_result = load_multiple_literal();
+}
+void case_load_multiple_literal_aligned(void) {
+  usage_faults_on();
+  case_result = load_multiple_literal_aligned();
 }
 // UsageFault off: HardFault, forced.
 void case_load_multiple_escalated(void) { case_result = load_multiple(AT(2)); }
@@ -442,6 +462,10 @@ static const case_fn cases[] = {
     case_load_multiple_offset_if_skipped,
     case_load_multiple_escalated,
     case_load_multiple_if_skipped,
+    case_load_multiple_copied,
+    case_load_multiple_copied_aligned,
+    case_load_multiple_literal,
+    case_load_multiple_literal_aligned,
     case_multiword_aligned,
     case_load_word_allowed,
     case_load_word_trapped,

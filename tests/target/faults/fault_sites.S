@@ -86,6 +86,38 @@ load_multiple_offset_if_site:
   ldmne   r0, {r0, r1}
   bx      lr
 
+  // The address copied and stepped by a word before the access.
+  routine load_multiple_copied
+  mov     r3, r0
+  adds    r3, #4
+load_multiple_copied_site:
+  ldm     r3, {r1, r2}
+  adds    r0, r1, r2
+  bx      lr
+
+  // The address from a literal: 2 bytes into word 1 of literal_words, or
+  // word 1 itself.
+  routine load_multiple_literal
+  ldr     r3, =literal_words + 6
+load_multiple_literal_site:
+  ldm     r3, {r1, r2}
+  adds    r0, r1, r2
+  bx      lr
+
+  routine load_multiple_literal_aligned
+  ldr     r3, =literal_words + 4
+  ldm     r3, {r1, r2}
+  adds    r0, r1, r2
+  bx      lr
+  .ltorg
+
+  .data
+  .balign 8
+  .global literal_words
+literal_words:
+  .word   10, 20, 30, 40
+  .text
+
 // ---- single accesses: r0 is a word-aligned address --------------------------
 
   routine load_word
