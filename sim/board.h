@@ -211,6 +211,7 @@ struct Simulator::Impl final : Soc {
   bool may_stop_before_block() const { return !core_.prev_ends_in_it; }
   // Counts only what ran of the current block, up to addr.
   void count_partial_block(uint32_t addr);
+  bool block_ends_in_it(uint32_t addr, uint32_t size, uint8_t start_it);
   // Marks the start of a device access by the current block's instructions:
   // the first access still to come whose address registers point at
   // peripherals (others reach memory), at its cycle in the block.

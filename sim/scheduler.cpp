@@ -89,12 +89,22 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     else if (nvic_.group_priority(nvic_.priority(n)) < execution_priority())
       time_.deadline = 0;
   }
+  // The IT state the block starts with: that of the run's start, or, after
+  // a block that may have ended inside an IT block, the emulator's (a branch
+  // out of the middle of an IT block may end it or not, as the emulator
+  // translates it).
+  uint8_t start_it = 0;
+  if (time_.first_block)
+    start_it = time_.run_start_it;
+  else if (core_.prev_ends_in_it)
+    start_it = thumb::it_from_xpsr(reg(UC_ARM_REG_XPSR));
   // Stop before the first block that starts at or after the deadline, so a
   // block that straddles it still runs and every run makes progress. The
   // stop sends the PC to the trap address: the block does not run, and is
-  // counted when the run resumes at its start. Never inside an IT block: the
-  // resumed run would lose its conditions.
-  if (time_.cycles >= time_.deadline && may_stop_before_block()) {
+  // counted when the run resumes at its start, inside its IT block if it
+  // starts in one (an exception taken at the stop stacks that state).
+  if (time_.cycles >= time_.deadline) {
+    resume_it_ = start_it;
     stop_before(addr);
     return;
   }
@@ -129,7 +139,7 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     }
   }
   time_.block_addr = addr;
-  time_.block_start_it = time_.first_block ? time_.run_start_it : 0;
+  time_.block_start_it = start_it;
   time_.first_block = false;
   time_.block_start_cycles = time_.cycles;
   time_.block_cost = cost;
@@ -144,7 +154,7 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   counters_.fold += h.folded;
   core_.prev_end = addr + size;
   core_.prev_exit = h.exit;
-  core_.prev_ends_in_it = h.ends_in_it;
+  core_.prev_ends_in_it = start_it ? block_ends_in_it(addr, size, start_it) : h.ends_in_it;
   if (h.lowers_sp) observed_.sp_check = true;
   if (exc_.ipsr) profiler_.count_handler(h.instructions, cost + refill);
   if (profiler_.active())
@@ -250,6 +260,15 @@ void Simulator::Impl::count_partial_block(uint32_t addr) {
   core_.prev_exit = timing::Exit::kNone;
   resume_it_ = thumb::it_after(code.data(), len, time_.block_start_it);
   core_.prev_ends_in_it = resume_it_ != 0;
+}
+
+// Whether the IT block the block at addr starts in, or one of its own,
+// reaches past its end (rare, so worked out from the code each time).
+bool Simulator::Impl::block_ends_in_it(uint32_t addr, uint32_t size, uint8_t start_it) {
+  if (const uint8_t* p = host_pointer(addr, size)) return thumb::it_after(p, size, start_it) != 0;
+  std::vector<uint8_t> code(size);
+  uc_mem_read(uc_, addr, code.data(), size);
+  return thumb::it_after(code.data(), size, start_it) != 0;
 }
 
 void Simulator::Impl::begin_access() {

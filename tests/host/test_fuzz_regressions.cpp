@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "../fuzz/fuzz_support.h"
 #include "gdb_server.h"
 #include "support.h"
 
@@ -74,6 +75,37 @@ TEST(FuzzRegressions, GdbServerServesThroughSignalsThatInterruptItsWaits) {
   serving.join();
   EXPECT_EQ(end, f411::GdbServer::End::kDetached);
   sigaction(SIGUSR1, &old, nullptr);
+}
+
+// The guest fuzz target hung on code whose loop runs through an IT block
+// (IT LS, then a branch in its second slot): every block the loop ran ended
+// inside the IT block, and runs stopped only between blocks outside one, so
+// no run reached its end and no interrupt was taken. A stop inside an IT
+// block resumes with its state, as an exception entry stacks it.
+TEST(FuzzRegressions, LoopThroughAnOpenItBlockStopsOnTime) {
+  // The input as the fuzz target took it: two bytes of handler offset, code.
+  const std::vector<uint8_t> input = {0xf0, 0x5b, 0x93, 0xbf, 0xa7, 0xe7, 0x50, 0x00};
+  const std::vector<uint8_t> code(input.begin() + 2, input.end());
+  fuzz::Board board;
+  f411::Simulator& fuzzed = board.prepare(fuzz::flash_with_code(code, input[0] | input[1] << 8));
+  const f411::RunResult r = fuzzed.run(f411test::until(300ull * 1000 * 1000));
+  // The loop changes nothing that can matter and nothing can pre-empt it.
+  EXPECT_EQ(r.reason, f411::StopReason::kHalted);
+  EXPECT_LT(fuzzed.time_ns(), 300u * 1000);
+
+  // The same kind of loop (it_open.S) under a 1 ms SysTick, run in slices:
+  // every slice ends on time, every tick is taken, and the skipped slots
+  // stay skipped across the stops and the exceptions.
+  auto sim = f411test::load("core/core_it_open");
+  for (uint64_t ms = 1; ms <= 20; ++ms) {
+    ASSERT_EQ(sim->run(f411test::until(ms * 1000 * 1000 * 1000 + 123)).reason,
+              f411::StopReason::kTimeLimit);
+    EXPECT_LT(sim->time_ns(), ms * 1000 * 1000 + 1000) << "within a block of the end, " << ms;
+  }
+  EXPECT_GE(f411test::variable(*sim, "it_open_ticks"), 19u);
+  EXPECT_EQ(sim->core_register(1), 0u);
+  EXPECT_EQ(sim->core_register(3), 0u);
+  EXPECT_GT(sim->core_register(2).value_or(0), 10000u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "tensorflow/lite/micro/kernels/elementwise_ops.h"
@@ -211,6 +212,34 @@ TEST(Pooling, FloatMatchesTheWindowLoopBitForBit) {
       EXPECT_EQ(avg[i], avg_ref[i]) << i;
       EXPECT_EQ(mxo[i], max_ref[i]) << i;
     }
+  }
+}
+
+// Filter and stride sizes a model file can hold: the largest int32 ones
+// once overflowed the SAME geometry (in + stride - 1) and the window's end.
+TEST(Pooling, ExtremeFiltersAndStridesStayInRange) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const std::vector<float> in = {1, 2, 3, 4, 5, 6};
+  struct Case {
+    int32_t fh, fw, sh, sw;
+    Padding padding;
+    bool ok;
+    float max;  // of the first output value
+  } cases[] = {
+      {1, 1, kMax, kMax, Padding::kSame, true, 1},  // one output, from the first cell
+      {kMax, kMax, 1, 1, Padding::kSame, true, 6},  // every window covers the input
+      {kMax, kMax, kMax, kMax, Padding::kSame, true, 6},
+      {kMax, 1, 1, 1, Padding::kValid, false, 0},  // filter larger than the input
+      {2, 3, kMax, kMax, Padding::kValid, true, 6},
+  };
+  for (const Case& c : cases) {
+    tflite::PoolParams p{c.fh, c.fw, c.sh, c.sw, c.padding, kTfLiteActNone};
+    tflite::PoolGeometry g;
+    ASSERT_EQ(tflite::ComputePoolGeometry(S(1, 2, 3, 1), p, &g), c.ok) << c.fh << " " << c.sh;
+    if (!c.ok) continue;
+    std::vector<float> out(g.output.elements(), -99.0f);
+    ASSERT_TRUE(tflite::MaxPoolFloat(S(1, 2, 3, 1), In(in), p, Out(out)));
+    EXPECT_EQ(out[0], c.max) << c.fh << " " << c.sh;
   }
 }
 

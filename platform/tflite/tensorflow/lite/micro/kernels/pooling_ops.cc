@@ -18,8 +18,10 @@ bool OutputSize(int32_t in, int32_t filter, int32_t stride, Padding padding, int
     *pad = 0;
     return true;
   }
-  *out = (in + stride - 1) / stride;
-  const int32_t total = (*out - 1) * stride + filter - in;
+  // ceil(in / stride), and the padding, in terms that stay within int32 for
+  // any positive sizes ((out - 1) * stride < in).
+  *out = (in - 1) / stride + 1;
+  const int32_t total = ((*out - 1) * stride - in) + filter;
   *pad = total > 0 ? total / 2 : 0;
   return true;
 }
@@ -44,11 +46,11 @@ bool ForEachWindow(const Shape4& in, size_t input_size, const PoolParams& p, siz
       const int32_t oy0 = oy * p.stride_h - g.pad_top;
       Window win;
       win.y0 = oy0 < 0 ? 0 : oy0;
-      win.y1 = oy0 + p.filter_h > in.h ? in.h : oy0 + p.filter_h;
+      win.y1 = oy0 > in.h - p.filter_h ? in.h : oy0 + p.filter_h;
       for (int32_t ox = 0; ox < g.output.w; ++ox) {
         const int32_t ox0 = ox * p.stride_w - g.pad_left;
         win.x0 = ox0 < 0 ? 0 : ox0;
-        win.x1 = ox0 + p.filter_w > in.w ? in.w : ox0 + p.filter_w;
+        win.x1 = ox0 > in.w - p.filter_w ? in.w : ox0 + p.filter_w;
         const size_t base = static_cast<size_t>(b) * in.h * in.w * in.c;
         for (int32_t c = 0; c < in.c; ++c) visit(win, base, c, o++);
       }
