@@ -670,6 +670,106 @@ TEST_P(SpiFlashImage, ReadsIdErasesProgramsAndReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(Spi, SpiFlashImage, ::testing::ValuesIn(kImages));
 
+// ---------------------------------------------------------------------------
+// SPI2 as a slave clocked from outside through its pins (spi_slave image).
+
+struct SlaveCase {
+  bool cpol, cpha, lsbfirst;
+  unsigned bits;
+  uint32_t mosi[2];
+  uint32_t reply[2];  // what the image answers, in its order
+};
+const SlaveCase kSlaveCases[] = {
+    {false, false, false, 8, {0xA5, 0x3C}, {0x5A, 0xC3}},
+    {false, true, false, 8, {0x01, 0x80}, {0x96, 0x0F}},
+    {true, false, true, 8, {0xC8, 0x13}, {0x81, 0x7E}},
+    {true, true, false, 16, {0xCAFE, 0x0F0F}, {0xBEEF, 0x1234}},
+    {false, false, false, 8, {0x99, 0x66}, {0x42, 0x24}},  // by DMA
+};
+
+uint32_t Reversed(uint32_t word, unsigned bits) {
+  uint32_t out = 0;
+  for (unsigned i = 0; i < bits; ++i) out |= ((word >> i) & 1u) << (bits - 1 - i);
+  return out;
+}
+
+TEST(SpiSlaveImage, OutsideMasterClocksEveryModeThroughThePins) {
+  auto sim = f411test::load("spi/spi_slave");
+  constexpr uint64_t kHalf = 5 * kPsPerUs;  // half an SCK period
+  const auto drive = [&sim](const char* pin, uint64_t at, bool level) {
+    ASSERT_TRUE(sim->drive_pin(pin, at, level)) << pin;
+  };
+  std::vector<std::vector<uint64_t>> captures;  // per case: the capture edges
+  uint64_t t = kPsPerMs;
+  for (const SlaveCase& c : kSlaveCases) {
+    drive("PB12", t, true);
+    drive("PB13", t, c.cpol);
+    // Clocks while NSS is high reach no slave.
+    for (int k = 0; k < 3; ++k) {
+      drive("PB15", t + (2 * k + 1) * kHalf, k & 1);
+      drive("PB13", t + (2 * k + 1) * kHalf + kHalf / 2, !c.cpol);
+      drive("PB13", t + (2 * k + 2) * kHalf, c.cpol);
+    }
+    t += 8 * kHalf;
+    drive("PB12", t, false);
+    std::vector<uint64_t> edges;
+    for (uint32_t word : c.mosi) {
+      const uint32_t wire = c.lsbfirst ? Reversed(word, c.bits) : word;
+      for (unsigned b = 0; b < c.bits; ++b) {
+        const bool bit = (wire >> (c.bits - 1 - b)) & 1u;
+        if (!c.cpha) {
+          drive("PB15", t + kHalf / 2, bit);
+          t += kHalf;
+          drive("PB13", t, !c.cpol);
+          edges.push_back(t);
+          t += kHalf;
+          drive("PB13", t, c.cpol);
+        } else {
+          t += kHalf;
+          drive("PB13", t, !c.cpol);
+          drive("PB15", t + kHalf / 2, bit);
+          t += kHalf;
+          drive("PB13", t, c.cpol);
+          edges.push_back(t);
+        }
+      }
+      t += 20 * kHalf;  // time for the image to answer between frames
+    }
+    drive("PB12", t, true);
+    captures.push_back(edges);
+    t = (t / kPsPerMs + 1) * kPsPerMs;
+  }
+  const f411::RunResult r = sim->run(f411test::until(t + kPsPerMs));
+  f411test::expect_exit(*sim, r, 0);
+  ASSERT_EQ(f411test::variable(*sim, "cases_done"), std::size(kSlaveCases));
+
+  // MISO (PB14) as the master samples it at each capture edge.
+  const nlohmann::json state = nlohmann::json::parse(sim->state_json({}));
+  std::vector<std::pair<uint64_t, bool>> miso;  // (time in ps, level)
+  for (const auto& e : state.at("pin_events"))
+    if (e.at("pin") == "PB14")
+      miso.emplace_back(e.at("time_ns").get<uint64_t>() * 1000, e.at("level").get<int>() != 0);
+  const auto miso_at = [&miso](uint64_t at) {
+    bool level = false;  // never driven before
+    for (const auto& [when, lv] : miso)
+      if (when <= at) level = lv;
+    return level;
+  };
+  for (std::size_t i = 0; i < std::size(kSlaveCases); ++i) {
+    const SlaveCase& c = kSlaveCases[i];
+    SCOPED_TRACE("case " + std::to_string(i));
+    for (unsigned f = 0; f < 2; ++f) {
+      EXPECT_EQ(f411test::variable(*sim, "rx", static_cast<uint32_t>(2 * i + f)) & 0xFFFF,
+                c.mosi[f])
+          << "frame " << f << " received";
+      uint32_t wire = 0;
+      for (unsigned b = 0; b < c.bits; ++b)
+        wire = (wire << 1) | (miso_at(captures[i][f * c.bits + b]) ? 1u : 0u);
+      EXPECT_EQ(c.lsbfirst ? Reversed(wire, c.bits) : wire, c.reply[f]) << "frame " << f << " sent";
+    }
+  }
+}
+
 TEST(SpiFlashCli, StartsFromTheFileAndKeepsItUnchanged) {
   const std::string dir = f411test::temp_dir();
   const std::string zeros(0x3000, '\0');
