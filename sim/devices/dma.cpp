@@ -397,10 +397,12 @@ void Dma::enable(int s) {
     report_once(std::string(name()) +
                 ": peripheral flow control is not modelled; "
                 "the DMA controls the flow");
+  // Memory to memory has no direct mode: the hardware sets DMDIS.
+  if (dir == kDirM2M) reg(s, kFcr) |= kDmdis;
   st = Stream{};
   st.active = true;
   st.cr = cr;
-  st.fcr = fcr;
+  st.fcr = reg(s, kFcr);
   st.ndtr_start = reg(s, kNdtr);
   st.par = reg(s, kPar);
   st.mar = reg(s, (cr & kDbm) && (cr & kCt) ? kM1ar : kM0ar);

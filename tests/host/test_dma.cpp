@@ -346,6 +346,8 @@ TEST(DmaOnChip, MemoryToMemoryInEveryWidthAndFifoMode) {
     EXPECT_EQ(isr, valid ? (Dma::kTcif | Dma::kHtif) : Dma::kFeif);
     EXPECT_EQ(f411test::variable(*sim, "ndtr", static_cast<uint32_t>(i)),
               valid ? 0u : kBytes >> c.psize);
+    EXPECT_TRUE(f411test::variable(*sim, "fcr", static_cast<uint32_t>(i)) & Dma::kDmdis)
+        << "no direct mode from memory to memory";
   }
   // The last case ran with the transfer-complete interrupt (DMA2 stream 0, IRQ 56).
   EXPECT_EQ(f411test::variable(*sim, "tc_irqs"), 1u);
