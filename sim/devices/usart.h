@@ -67,6 +67,11 @@ class Usart : public Device {
   void receive(uint8_t byte);
   // Length of one frame at the present format, baud rate and kernel clock.
   uint64_t frame_time_ps() const;
+  // The baud rate BRR gives at the present kernel clock, and a frame's
+  // length in half bits (start, data with parity, 1, 0.5, 2 or 1.5 stop).
+  double baud_rate() const;
+  unsigned frame_half_bits() const;
+  bool enabled() const;
 
   // A frame as a peer drives the RX line: the data bits (the parity bit is
   // added as the receiver's format wants it, wrong with parity_error), and

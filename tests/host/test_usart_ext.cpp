@@ -1,6 +1,7 @@
-// USART1 and USART6: the usart_* images (tests/target/usart) echo what they
+// USART1, USART2 and USART6: the usart_* images (tests/target/usart) echo what they
 // receive, or move it with DMA, through a file and a pseudo-terminal at
-// several baud rates and frame formats; frame timing from BRR and PCLK2;
+// several baud rates and frame formats (USART2 through the ST-LINK bridge);
+// frame timing from BRR and the kernel clock;
 // parity, framing, noise, IDLE and break flags as the line drives them; a
 // break sent with SBK and the pins checked through their alternate
 // functions.
@@ -34,7 +35,7 @@ struct LineCase {
   const char* image;  // under usart/
   const char* usart;
   const char* input;    // what the peer sends
-  uint32_t brr;         // at PCLK2 84 MHz
+  uint32_t brr;         // at PCLK2 84 MHz (USART2: PCLK1 42 MHz)
   unsigned frame_bits;  // start + data (parity included) + stop
 };
 const LineCase kLines[] = {
@@ -45,7 +46,13 @@ const LineCase kLines[] = {
     {"usart_1_pa_dma", "USART1", "dma1 in.", 0x2D9, 10},  // DMA both ways, PA9/PA10
     {"usart_6_pa_dma_9e1", "USART6", "dma 9e1!", 0x5B2, 11},  // DMA, 57600 8 data + even
     {"usart_1_pb_dma_7o2", "USART1", "7o2 dma.", 0x16D, 11},  // DMA, 230400 7 data + odd, 2 stop
+    // USART2 through the ST-LINK bridge, its line at USART2's format.
+    {"usart_2_pa_9600", "USART2", "slow 96.", 0x1117, 10},    // 9600 8N1
+    {"usart_2_pa_dma_9e1", "USART2", "dma 9e1!", 0x2D9, 11},  // DMA, 57600 8 data + even
+    {"usart_2_pa_dma_7o2", "USART2", "7o2 dma.", 0xB6, 11},   // DMA, 230400 7 data + odd, 2 stop
 };
+
+bool IsConsole(const LineCase& c) { return std::string(c.usart) == "USART2"; }
 
 std::string Expected(const LineCase& c) { return std::string("ok\r\n") + c.input; }
 
@@ -156,16 +163,19 @@ INSTANTIATE_TEST_SUITE_P(Images, UsartLine, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(info.param.image); });
 
 // Back to back, each greeting byte ends one frame after the last: frame
-// bits x BRR cycles of PCLK2 (84 MHz).
+// bits x BRR cycles of PCLK2 (84 MHz), of PCLK1 (42 MHz) for USART2.
 TEST(UsartTiming, GreetingFramesFollowBrrAndFormat) {
   for (const LineCase& c : kLines) {
     SCOPED_TRACE(c.image);
     auto sim = f411test::load(std::string("usart/") + c.image);
     std::vector<uint64_t> t_ns;
-    sim->on_uart(c.usart, [&](uint64_t t, int) { t_ns.push_back(t); });
+    if (IsConsole(c))
+      sim->on_console([&](uint64_t t, uint8_t) { t_ns.push_back(t); });
+    else
+      sim->on_uart(c.usart, [&](uint64_t t, int) { t_ns.push_back(t); });
     sim->run(f411test::until(20 * f411::kPsPerMs));
     ASSERT_EQ(t_ns.size(), 4u);
-    const double frame_ns = 1e9 * c.frame_bits * c.brr / 84e6;
+    const double frame_ns = 1e9 * c.frame_bits * c.brr / (IsConsole(c) ? 42e6 : 84e6);
     for (std::size_t i = 2; i < t_ns.size(); ++i)
       EXPECT_NEAR(static_cast<double>(t_ns[i] - t_ns[i - 1]), frame_ns, 1.0) << i;
   }
