@@ -1,6 +1,7 @@
 // ADC1 against a fake board: the data of a voltage at each resolution and
 // alignment, the conversion time per sample time and ADC prescaler, the
-// analog watchdog, overrun with EOCS and with DMA, injected offsets, and
+// analog watchdog, overrun with EOCS and with DMA, injected offsets and
+// discontinuous injected groups, and
 // the --analog value syntax. On the chip: every conversion mode with DMA2
 // and a timer trigger (tests/target/adc/adc_modes.c), a timer's update DMA
 // request writing GPIOA_ODR (tim_dma_odr.c), and --analog's errors.
@@ -333,6 +334,36 @@ TEST(Adc, InjectedAfterTheRegularGroupWithJautoAndDuringIt) {
     EXPECT_EQ(r.rd(Adc::kSr) & Adc::kEoc, Adc::kEoc);
     EXPECT_EQ(r.rd(Adc::kDr), 1241u);
   }
+}
+
+// JDISCEN: each trigger converts the next channel of the injected group;
+// JEOC sets with the last one, and the trigger after it starts over.
+TEST(Adc, InjectedDiscontinuousConvertsOneChannelPerTrigger) {
+  Rig r;
+  r.set_volts(1, 1.0);
+  r.set_volts(2, 2.0);
+  r.set_volts(3, 3.3);
+  r.wr(Adc::kCr1, Adc::kScan | Adc::kJdiscen);
+  r.wr(Adc::kJsqr, 2u << 20 | 1u << 5 | 2u << 10 | 3u << 15);  // JL 2: IN1, IN2, IN3
+  r.power_on();
+  const uint64_t conv = r.adc.conversion_ps(1);
+  const uint32_t codes[] = {1241, 2482, 4095};
+  for (uint32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE("trigger " + std::to_string(i + 1));
+    r.wr(Adc::kCr2, Adc::kAdon | Adc::kJswstart);
+    r.soc.advance(conv);
+    EXPECT_EQ(r.rd(Adc::kJdr1 + 4 * i), codes[i]);
+    EXPECT_EQ(r.rd(Adc::kSr) & Adc::kJeoc, i == 2 ? Adc::kJeoc : 0u);
+    EXPECT_EQ(r.adc.next_event_ps(), f411::kNever) << "one conversion per trigger";
+    if (i < 2) EXPECT_EQ(r.rd(Adc::kJdr1 + 4 * (i + 1)), 0u);
+  }
+  r.wr(Adc::kSr, 0);
+  r.set_volts(1, 0.5);
+  r.wr(Adc::kCr2, Adc::kAdon | Adc::kJswstart);
+  r.soc.advance(conv);
+  EXPECT_EQ(r.rd(Adc::kJdr1), 620u) << "the group starts over at IN1";
+  EXPECT_EQ(r.rd(Adc::kJdr1 + 4), 2482u);
+  EXPECT_EQ(r.rd(Adc::kSr) & Adc::kJeoc, 0u);
 }
 
 // ---- external triggers ----
