@@ -110,6 +110,7 @@ void Spi::reset() {
   tx_full_ = false;
   shift_ = 0;
   crc_frame_ = false;
+  crc_after_dma_ = false;
   frame_end_ps_ = kNever;
   ovr_dr_read_ = false;
   modf_sr_seen_ = false;
@@ -228,11 +229,10 @@ void Spi::check_modf() {
 }
 
 void Spi::start_frame(uint64_t at) {
-  const uint32_t cr1 = bank_.at(kCr1);
-  crc_frame_ = (cr1 & kCrcen) && (cr1 & kCrcnext) && !tx_full_ && !receive_only();
+  crc_frame_ = crc_next() && !tx_full_ && !receive_only();
   if (crc_frame_) {
     shift_ = from_wire(bank_.at(kTxcrcr));
-    bank_.at(kCr1) &= ~kCrcnext;
+    clear_crc_next();
   } else if (receive_only()) {
     shift_ = 0xFFFF;  // MOSI is not driven
   } else {
@@ -274,9 +274,7 @@ void Spi::end_frame(uint64_t at) {
   }
   crc_frame_ = false;
   receive(from_wire(rx));
-  const uint32_t now_cr1 = bank_.at(kCr1);
-  const bool crc_next = (now_cr1 & kCrcen) && (now_cr1 & kCrcnext) && !receive_only();
-  if (enabled() && master() && (receive_only() || tx_full_ || crc_next)) {
+  if (enabled() && master() && (receive_only() || tx_full_ || (crc_next() && !receive_only()))) {
     start_frame(at);
   } else {
     frame_end_ps_ = kNever;
@@ -334,17 +332,37 @@ std::optional<uint32_t> Spi::slave_frame(uint32_t mosi, unsigned bits) {
   return wire_out;
 }
 
+bool Spi::crc_next() const {
+  const uint32_t cr1 = bank_.at(kCr1);
+  return (cr1 & kCrcen) && ((cr1 & kCrcnext) || crc_after_dma_);
+}
+
+void Spi::clear_crc_next() {
+  bank_.at(kCr1) &= ~kCrcnext;
+  crc_after_dma_ = false;
+}
+
+uint32_t Spi::dma_items_left(DmaRequest request) const {
+  if (!dma_) return 0;
+  for (int s = 0; s < Dma::kStreams; ++s) {
+    const uint32_t cr = dma_->read(Dma::stream_offset(s) + Dma::kCr, 4);
+    if ((cr & Dma::kEn) &&
+        dma_->routed(s, static_cast<int>((cr >> Dma::kChselShift) & 7)) == request)
+      return dma_->read(Dma::stream_offset(s) + Dma::kNdtr, 4) & 0xFFFF;
+  }
+  return 0;
+}
+
 bool Spi::slave_selected() const { return enabled() && !master() && nss_input_low(); }
 
 uint32_t Spi::slave_next_wire(bool take, bool* crc_frame) {
-  const uint32_t cr1 = bank_.at(kCr1);
-  const bool crc = (cr1 & kCrcen) && (cr1 & kCrcnext) && !tx_full_;
+  const bool crc = crc_next() && !tx_full_;
   if (crc_frame) *crc_frame = crc;
   // An empty TX buffer leaves the last received word in the shift register.
   uint32_t out = shift_;
   if (crc) {
     out = from_wire(bank_.at(kTxcrcr));
-    if (take) bank_.at(kCr1) &= ~kCrcnext;
+    if (take) clear_crc_next();
   } else if (tx_full_) {
     out = tx_buf_;
     if (take) {
@@ -459,6 +477,10 @@ void Spi::write_sr(uint32_t, uint32_t written) {
 }
 
 void Spi::write_dr(uint32_t, uint32_t written) {
+  // With CRCEN the TX stream's last data item makes the CRC follow it (the
+  // stream counts the item after this write).
+  if ((bank_.at(kCr1) & kCrcen) && (bank_.at(kCr2) & kTxdmaen) && dma_items_left(dma_tx_) == 1)
+    crc_after_dma_ = true;
   tx_buf_ = written & 0xFFFF;
   tx_full_ = true;
   bank_.at(kSr) &= ~kTxe;
@@ -476,18 +498,15 @@ void Spi::write_cr1(uint32_t before, uint32_t written) {
   if ((written & kCrcen) && !(before & kCrcen)) {
     bank_.at(kRxcrcr) = 0;
     bank_.at(kTxcrcr) = 0;
+    crc_after_dma_ = false;
   }
-  if ((written & kCrcen) && (bank_.at(kCr2) & (kTxdmaen | kRxdmaen)))
-    report_once(std::string(name()) +
-                ": the CRC phase after a DMA transfer is not modelled; set CRCNEXT to send it");
   drive_pins();
   check_modf();
   const bool now_on = (bank_.at(kCr1) & kSpe) && !(before & kSpe);
   if (now_on && (bank_.at(kI2scfgr) & kI2smod))
     report_once(std::string(name()) + ": SPE set in I2S mode; the SPI transfers nothing");
-  const uint32_t cr1 = bank_.at(kCr1);
-  const bool crc_next = (cr1 & kCrcen) && (cr1 & kCrcnext);
-  if (enabled() && master() && frame_end_ps_ == kNever && (receive_only() || tx_full_ || crc_next))
+  if (enabled() && master() && frame_end_ps_ == kNever &&
+      (receive_only() || tx_full_ || crc_next()))
     start_frame(soc_.now_ps());
 }
 
@@ -495,9 +514,6 @@ void Spi::write_cr2(uint32_t, uint32_t written) {
   if (written & kFrf)
     report_once(std::string(name()) +
                 ": TI frame format (FRF) is not modelled; frames follow the Motorola format");
-  if ((written & (kTxdmaen | kRxdmaen)) && (bank_.at(kCr1) & kCrcen))
-    report_once(std::string(name()) +
-                ": the CRC phase after a DMA transfer is not modelled; set CRCNEXT to send it");
   drive_pins();
   check_modf();
 }

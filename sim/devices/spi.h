@@ -37,8 +37,9 @@
 // TXCRCR and RXCRCR (CRC-8 or CRC-16 by DFF, polynomial CRCPR, starting at
 // 0 when CRCEN is set). CRCNEXT written while a master sends its last word
 // makes the next frame carry TXCRCR (CRCNEXT clears as it starts); the word
-// received with it goes to DR and CRCERR sets when it is not RXCRCR. The
-// automatic CRC phase after a DMA transfer is left out (reported once).
+// received with it goes to DR and CRCERR sets when it is not RXCRCR. With
+// TXDMAEN the CRC follows the TX stream's last data item by itself, as if
+// CRCNEXT were set then (CRCNEXT itself stays as written).
 //
 // Left out: the TI frame format (FRF), and I2S mode (I2SMOD: reported once,
 // the SPI then transfers nothing).
@@ -169,6 +170,11 @@ class Spi : public Device {
   bool routed(Signal s, Pin at) const;
   bool signal_on_pin(Signal s) const;
   void check_modf();
+  // The next frame carries TXCRCR: CRCNEXT, or the TX stream's last item gone.
+  bool crc_next() const;
+  void clear_crc_next();
+  // NDTR of the enabled DMA stream serving this request, 0 when none.
+  uint32_t dma_items_left(DmaRequest request) const;
   bool slave_selected() const;
   // The word a slave's next frame shifts out, as it goes on the wire. With
   // take, the frame starts: the TX buffer (or TXCRCR under CRCNEXT) is
@@ -201,8 +207,9 @@ class Spi : public Device {
   const Instance& instance_;
   uint32_t tx_buf_ = 0;
   bool tx_full_ = false;
-  uint32_t shift_ = 0;      // the word in the shift register
-  bool crc_frame_ = false;  // the frame under way carries TXCRCR
+  uint32_t shift_ = 0;          // the word in the shift register
+  bool crc_frame_ = false;      // the frame under way carries TXCRCR
+  bool crc_after_dma_ = false;  // the TX stream's last item is in: the CRC follows
   uint64_t frame_end_ps_ = kNever;
   bool ovr_dr_read_ = false;   // DR read since OVR set (an SR read then clears it)
   bool modf_sr_seen_ = false;  // SR accessed since MODF set (a CR1 write then clears it)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/dma.h"
 #include "devices/gpio.h"
 #include "devices/spi.h"
 #include "devices/spi_flash.h"
@@ -420,6 +422,75 @@ TEST_P(SpiCrc, Crc8FollowsTheLastWordAndIsChecked) {
 INSTANTIATE_TEST_SUITE_P(Crc, SpiCrc,
                          ::testing::Values(CrcCase{"peer sends the right CRC", true, false},
                                            CrcCase{"peer sends a wrong CRC", false, true}));
+
+// SRAM for DMA2 and SPI1's DR at its bus address.
+class SpiBusSoc : public f411test::FakeSoc {
+ public:
+  static constexpr uint32_t kSram = 0x20000000, kSpi1Dr = 0x4001300C;
+  std::vector<uint8_t> sram = std::vector<uint8_t>(64, 0);
+  Spi* spi = nullptr;
+  bool dma_read(uint32_t addr, unsigned size, uint32_t& v) override {
+    if (addr == kSpi1Dr) return v = spi->read(Spi::kDr, size), true;
+    if (addr < kSram || addr - kSram + size > sram.size()) return false;
+    v = 0;
+    std::memcpy(&v, &sram[addr - kSram], size);
+    return true;
+  }
+  bool dma_write(uint32_t addr, unsigned size, uint32_t v) override {
+    if (addr == kSpi1Dr) return spi->write(Spi::kDr, v, size), true;
+    if (addr < kSram || addr - kSram + size > sram.size()) return false;
+    std::memcpy(&sram[addr - kSram], &v, size);
+    return true;
+  }
+};
+
+// With CRCEN and DMA the CRC follows the TX stream's last byte by itself
+// (DMA2 stream 3 channel 3 out, stream 2 channel 3 in); the peer's CRC
+// after the data is checked.
+TEST_P(SpiCrc, Crc8FollowsTheLastDmaItemByItself) {
+  const CrcCase& c = GetParam();
+  SpiBusSoc soc;
+  f411::ClockTree clocks;
+  clocks.pclk2_hz = 84000000;
+  soc.set_clocks(clocks);
+  Spi spi(soc, "SPI1");
+  f411::Dma dma2(soc, 2);
+  soc.spi = &spi;
+  soc.attach(spi);
+  soc.attach(dma2);
+  spi.reset();
+  dma2.reset();
+  RecordingPeer peer;
+  spi.attach_peer(&peer, {'A', 5}, {'A', 6}, {'A', 7});
+  spi.connect_dma(&dma2, f411::DmaRequest::kSpi1Tx, f411::DmaRequest::kSpi1Rx);
+  const std::string data = "123456789";
+  std::memcpy(soc.sram.data(), data.data(), data.size());
+  for (char ch : data) peer.replies.push_back(static_cast<uint8_t>(ch));
+  peer.replies.push_back(c.peer_crc_right ? 0xF4 : 0xF5);
+  const auto stream = [&](int s, uint32_t dir, uint32_t mem) {
+    const uint32_t o = f411::Dma::stream_offset(s);
+    dma2.write(o + f411::Dma::kNdtr, static_cast<uint32_t>(data.size()), 4);
+    dma2.write(o + f411::Dma::kPar, SpiBusSoc::kSpi1Dr, 4);
+    dma2.write(o + f411::Dma::kM0ar, mem, 4);
+    dma2.write(o + f411::Dma::kCr,
+               3u << f411::Dma::kChselShift | dir << f411::Dma::kDirShift | f411::Dma::kMinc |
+                   f411::Dma::kEn,
+               4);
+  };
+  stream(2, f411::Dma::kDirP2M, SpiBusSoc::kSram + 32);
+  stream(3, f411::Dma::kDirM2P, SpiBusSoc::kSram);
+  spi.write(Spi::kCrcpr, 0x07, 4);
+  spi.write(Spi::kCr1, kMaster | Spi::kCrcen, 4);
+  spi.write(Spi::kCr2, Spi::kTxdmaen | Spi::kRxdmaen, 4);
+  soc.advance(100 * spi.frame_time_ps());
+  ASSERT_EQ(peer.frames.size(), data.size() + 1);
+  EXPECT_EQ(peer.frames.back().mosi, 0xF4u) << "the CRC frame";
+  EXPECT_EQ(std::string(soc.sram.begin() + 32, soc.sram.begin() + 32 + 9), data);
+  EXPECT_EQ(spi.read(Spi::kDr, 4), c.peer_crc_right ? 0xF4u : 0xF5u) << "left for software";
+  EXPECT_EQ((spi.read(Spi::kSr, 4) & Spi::kCrcerr) != 0, c.crcerr);
+  EXPECT_FALSE(spi.read(Spi::kCr1, 4) & Spi::kCrcnext);
+  EXPECT_TRUE(soc.reports.empty()) << soc.reports.front();
+}
 
 TEST(Spi, Crc16OverSixteenBitFramesRestartsWithCrcen) {
   Bench b;
