@@ -422,6 +422,32 @@ TEST(I2cBus, WithoutItsPinsStartDoesNothingOnTheBus) {
   }
 }
 
+// SMBus, PEC, NOSTRETCH, slave addressing and 10-bit headers are reported
+// once each; the master transfer goes on as a plain I2C one.
+TEST(I2cBus, LeftOutFeaturesAreReportedOnce) {
+  const struct {
+    uint32_t cr1, oar1;
+    uint8_t header;  // the address byte sent
+    const char* says;
+  } cases[] = {
+      {I2c::kSmbus, 0, 0x3C << 1, "SMBus mode (SMBUS) is not modelled"},
+      {I2c::kAlert, 0, 0x3C << 1, "SMBus alert (ALERT) is not modelled"},
+      {I2c::kEnpec, 0, 0x3C << 1, "packet error checking (ENPEC, PEC) is not modelled"},
+      {I2c::kNostretch, 0, 0x3C << 1, "NOSTRETCH, a slave-mode setting) is not modelled"},
+      {I2c::kAck, 0x42 << 1, 0x3C << 1, "slave mode is not modelled"},
+      {0, 0, 0xF0, "10-bit addressing is not modelled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    Bus b;
+    b.i2c.write(I2c::kOar1, c.oar1, 4);
+    for (int i = 0; i < 2; ++i) b.i2c.write(I2c::kCr1, I2c::kPe | c.cr1, 4);
+    b.address(c.header);
+    ASSERT_EQ(b.soc.reports.size(), 1u);
+    EXPECT_NE(b.soc.reports[0].find(c.says), std::string::npos) << b.soc.reports[0];
+  }
+}
+
 TEST(I2cBus, ClearingPeAbortsTheTransferAndSwrstResets) {
   Bus b;
   ASSERT_TRUE(b.address(0x3C << 1) & I2c::kAddr);

@@ -159,6 +159,19 @@ TEST_P(UsartLine, EchoesThroughAPseudoTerminal) {
   close(fd);
 }
 
+// --uart NAME=stdio: a pipe's bytes wait for the receiver, the USART's bytes
+// go to stdout (USART2's as the console; the others' with the console kept
+// off stdout by --quiet).
+TEST_P(UsartLine, EchoesThroughStandardInputAndOutput) {
+  const LineCase& c = GetParam();
+  const f411test::CommandResult r = f411test::run_command(
+      std::string("printf '") + c.input + "' | " + F411SIM_PATH + " " +
+      image(std::string("usart/") + c.image) + (IsConsole(c) ? "" : " --quiet") +
+      " --time 2s --uart " + c.usart + "=stdio");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, Expected(c));
+}
+
 INSTANTIATE_TEST_SUITE_P(Images, UsartLine, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(info.param.image); });
 
