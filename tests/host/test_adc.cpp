@@ -513,6 +513,13 @@ TEST(AdcOnChip, EveryModeConvertsAtItsTime) {
     EXPECT_GE(got, want) << "single " << i;
     EXPECT_LE(got, want + kPollSlack) << "single " << i;
   }
+  // VBAT (3.3 V on the board) over 4: 0.825 V.
+  EXPECT_EQ(f411test::variable(*sim, "vbat_data"), 1024u);
+  EXPECT_GE(f411test::variable(*sim, "vbat_cycles"), (480u + 12) * kCoreCyclesPerAdcCycle);
+  EXPECT_LE(f411test::variable(*sim, "vbat_cycles"),
+            (480u + 12) * kCoreCyclesPerAdcCycle + kPollSlack);
+  EXPECT_NE(f411test::variable(*sim, "awd_below"), 0u) << "2048 above HTR 2047";
+  EXPECT_EQ(f411test::variable(*sim, "awd_above"), 0u) << "2048 within HTR 2048";
   EXPECT_EQ(Words(*sim, "cont_data", 4), std::vector<uint32_t>(4, 2048));
   for (uint32_t i = 0; i < 3; ++i) {
     const int gap = static_cast<int>(f411test::variable(*sim, "cont_gap", i));
