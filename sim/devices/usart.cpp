@@ -154,7 +154,7 @@ void Usart::run_until(uint64_t now_ps) {
       }
       if ((bank_.at(kCr1) & kSbk) && transmitter_on()) {
         sending_break_ = true;
-        frame_end_ps_ = end + frame_time_ps();
+        frame_end_ps_ = end + break_time_ps();
       } else if (tdr_full_ && transmitter_on()) {
         start_frame(end);
       } else {
@@ -283,7 +283,7 @@ void Usart::write_cr1(uint32_t before, uint32_t written) {
   if (frame_end_ps_ == kNever && transmitter_on()) {
     if (written & kSbk) {
       sending_break_ = true;
-      frame_end_ps_ = now + frame_time_ps();
+      frame_end_ps_ = now + break_time_ps();
     } else if (tdr_full_) {
       // A byte left waiting when the transmitter was switched off goes out now.
       start_frame(now);
@@ -362,11 +362,22 @@ double Usart::baud_rate() const {
 }
 
 uint64_t Usart::frame_ps(uint32_t kernel_hz) const {
+  return half_bits_ps(frame_half_bits(), kernel_hz);
+}
+
+uint64_t Usart::half_bits_ps(unsigned half_bits, uint32_t kernel_hz) const {
   const uint32_t cr1 = bank_.at(kCr1);
-  const uint64_t num =
-      uint64_t{frame_half_bits()} * cycles_per_bit(bank_.at(kBrr), cr1 & kOver8) * kPsPerS;
+  const uint64_t num = uint64_t{half_bits} * cycles_per_bit(bank_.at(kBrr), cr1 & kOver8) * kPsPerS;
   const uint64_t den = 2 * uint64_t{kernel_hz};
   return (num + den / 2) / den;
+}
+
+uint64_t Usart::break_time_ps() const {
+  // LIN mode: 13 low bits, then the high bit the USART adds before the next
+  // start bit; otherwise one frame.
+  if (!(bank_.at(kCr2) & kLinen)) return frame_time_ps();
+  const ClockTree& clocks = soc_.clocks();
+  return half_bits_ps(2 * 14, instance_.on_apb2 ? clocks.pclk2_hz : clocks.pclk1_hz);
 }
 
 void Usart::update_irq() {

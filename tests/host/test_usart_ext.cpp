@@ -286,6 +286,22 @@ TEST(UsartBreak, SbkSendsABreakAfterTheFrame) {
   EXPECT_EQ(rig.usart.read(f411::Usart::kCr1, 4) & kSbk, 0u);
 }
 
+// With LINEN the break is 13 low bits and the high bit after them: 14 bit
+// times of 139 PCLK2 cycles at 16 MHz.
+TEST(UsartBreak, LinBreakLastsThirteenBitsAndItsStopBit) {
+  constexpr uint32_t kUeTe = 1u << 13 | 1u << 3, kSbk = 1u << 0, kLinen = 1u << 14;
+  UsartRig rig;
+  rig.usart.write(f411::Usart::kCr2, kLinen, 4);
+  rig.usart.write(f411::Usart::kCr1, kUeTe | kSbk, 4);
+  rig.usart.write(f411::Usart::kDr, 'y', 4);
+  rig.soc.advance(f411::kPsPerMs);
+  const uint64_t lin_break = (14ull * 139 * f411::kPsPerS + 8000000) / 16000000;
+  ASSERT_EQ(rig.sent.size(), 2u);
+  EXPECT_EQ(rig.sent[0], std::make_pair(lin_break, -1));
+  EXPECT_EQ(rig.sent[1], std::make_pair(lin_break + rig.usart.frame_time_ps(), int{'y'}))
+      << "the byte waiting in DR follows";
+}
+
 // USART6 reaches its peer only through PA11/PC6 in AF8 (TX) and PA12/PC7
 // (RX); elsewhere its bytes are lost, reported once.
 TEST(UsartPins, AlternateFunctionsDecideWhatReachesThePeer) {
