@@ -747,15 +747,19 @@ INSTANTIATE_TEST_SUITE_P(Spi, SpiFlashImage, ::testing::ValuesIn(kImages));
 struct SlaveCase {
   bool cpol, cpha, lsbfirst;
   unsigned bits;
+  bool partial_first;  // three bits, then NSS high, before the two frames
   uint32_t mosi[2];
-  uint32_t reply[2];  // what the image answers, in its order
+  uint32_t miso[2];  // what the master reads
 };
+// The image answers 5A C3, 96 0F, 81 7E, BEEF 1234 and 42 24. In case 1 the
+// abandoned partial frame took 96 from the TX buffer: the first frame sends
+// 0F, and the second, with the TX buffer empty, the word received last.
 const SlaveCase kSlaveCases[] = {
-    {false, false, false, 8, {0xA5, 0x3C}, {0x5A, 0xC3}},
-    {false, true, false, 8, {0x01, 0x80}, {0x96, 0x0F}},
-    {true, false, true, 8, {0xC8, 0x13}, {0x81, 0x7E}},
-    {true, true, false, 16, {0xCAFE, 0x0F0F}, {0xBEEF, 0x1234}},
-    {false, false, false, 8, {0x99, 0x66}, {0x42, 0x24}},  // by DMA
+    {false, false, false, 8, false, {0xA5, 0x3C}, {0x5A, 0xC3}},
+    {false, true, false, 8, true, {0x01, 0x80}, {0x0F, 0x01}},
+    {true, false, true, 8, false, {0xC8, 0x13}, {0x81, 0x7E}},
+    {true, true, false, 16, false, {0xCAFE, 0x0F0F}, {0xBEEF, 0x1234}},
+    {false, false, false, 8, false, {0x99, 0x66}, {0x42, 0x24}},  // by DMA
 };
 
 uint32_t Reversed(uint32_t word, unsigned bits) {
@@ -782,6 +786,16 @@ TEST(SpiSlaveImage, OutsideMasterClocksEveryModeThroughThePins) {
       drive("PB13", t + (2 * k + 2) * kHalf, c.cpol);
     }
     t += 8 * kHalf;
+    if (c.partial_first) {
+      drive("PB12", t, false);
+      for (int k = 0; k < 3; ++k) {
+        drive("PB13", t + (2 * k + 1) * kHalf, !c.cpol);
+        drive("PB13", t + (2 * k + 2) * kHalf, c.cpol);
+      }
+      t += 8 * kHalf;
+      drive("PB12", t, true);
+      t += 20 * kHalf;
+    }
     drive("PB12", t, false);
     std::vector<uint64_t> edges;
     for (uint32_t word : c.mosi) {
@@ -836,7 +850,7 @@ TEST(SpiSlaveImage, OutsideMasterClocksEveryModeThroughThePins) {
       uint32_t wire = 0;
       for (unsigned b = 0; b < c.bits; ++b)
         wire = (wire << 1) | (miso_at(captures[i][f * c.bits + b]) ? 1u : 0u);
-      EXPECT_EQ(c.lsbfirst ? Reversed(wire, c.bits) : wire, c.reply[f]) << "frame " << f << " sent";
+      EXPECT_EQ(c.lsbfirst ? Reversed(wire, c.bits) : wire, c.miso[f]) << "frame " << f << " sent";
     }
   }
 }
