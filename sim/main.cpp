@@ -86,10 +86,18 @@ std::optional<std::string> unescape(const std::string& text) {
     }
     if (++i >= text.size()) return std::nullopt;
     switch (text[i]) {
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 't': out.push_back('\t'); break;
-      case '\\': out.push_back('\\'); break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
+      case '\\':
+        out.push_back('\\');
+        break;
       case 'x': {
         const std::string hex = text.substr(i + 1, 2);
         if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
@@ -99,7 +107,8 @@ std::optional<std::string> unescape(const std::string& text) {
         i += 2;
         break;
       }
-      default: return std::nullopt;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -184,7 +193,8 @@ int main(int argc, char** argv) {
                  "drive pins from a file: one PIN=LEVEL@AT[,LEVEL@AT...] per line, '#' comments "
                  "(repeatable)");
   app.add_option("--uart-input", uart_inputs,
-                 "send bytes to USART2 RX from AT at 115200 baud: AT:TEXT (escapes \\n \\r \\xHH)");
+                 "send bytes to USART2 RX from AT at its format and nearest standard baud rate: "
+                 "AT:TEXT (escapes \\n \\r \\xHH)");
   app.add_option("--fault", faults,
                  "make the chip misbehave: hsi-not-ready, pll-no-lock, clock-switch-stuck, "
                  "vos-not-ready (repeatable)");
@@ -224,7 +234,8 @@ int main(int argc, char** argv) {
   f411::RunLimits limits;
   if (app.count("--time")) {
     auto t = f411::parse_duration(time_text);
-    if (!t) return fail("--time: malformed duration '" + time_text + "' (use e.g. 250ms, 2.5s, 10us)");
+    if (!t)
+      return fail("--time: malformed duration '" + time_text + "' (use e.g. 250ms, 2.5s, 10us)");
     limits.time_ps = *t;
   }
   if (app.count("--lines")) {
@@ -254,7 +265,8 @@ int main(int argc, char** argv) {
     const auto at = f411::parse_duration(p.substr(0, colon));
     const auto len = colon == std::string::npos ? f411::parse_duration("50ms")
                                                 : f411::parse_duration(p.substr(colon + 1));
-    if (!at || !len) return fail("--press-button: malformed '" + p + "' (use AT[:FOR], e.g. 20ms:50ms)");
+    if (!at || !len)
+      return fail("--press-button: malformed '" + p + "' (use AT[:FOR], e.g. 20ms:50ms)");
     sim->press_button(*at, *len);
   }
   for (const std::string& d : drives)
@@ -291,9 +303,11 @@ int main(int argc, char** argv) {
   }
   for (const std::string& u : uart_inputs) {
     const auto colon = u.find(':');
-    const auto at = colon == std::string::npos ? std::nullopt : f411::parse_duration(u.substr(0, colon));
+    const auto at =
+        colon == std::string::npos ? std::nullopt : f411::parse_duration(u.substr(0, colon));
     const auto bytes = colon == std::string::npos ? std::nullopt : unescape(u.substr(colon + 1));
-    if (!at || !bytes) return fail("--uart-input: malformed '" + u + "' (use AT:TEXT, e.g. 10ms:hi\\r)");
+    if (!at || !bytes)
+      return fail("--uart-input: malformed '" + u + "' (use AT:TEXT, e.g. 10ms:hi\\r)");
     sim->send_console(*at, *bytes);
   }
   for (const std::string& f : faults) {
@@ -304,8 +318,9 @@ int main(int argc, char** argv) {
     }
   }
   for (const std::string& sv : sensors) {
-    const std::string usage = "--sensor: malformed '" + sv +
-                              "' (use QUANTITY=VALUE[@AT],..., e.g. pressure=1013.25,temperature=21.5)";
+    const std::string usage =
+        "--sensor: malformed '" + sv +
+        "' (use QUANTITY=VALUE[@AT],..., e.g. pressure=1013.25,temperature=21.5)";
     std::size_t pos = 0;
     while (pos <= sv.size()) {
       const auto comma = std::min(sv.find(',', pos), sv.size());
@@ -313,8 +328,8 @@ int main(int argc, char** argv) {
       const auto eq = item.find('=');
       if (eq == std::string::npos) return fail(usage);
       const auto at_sign = item.find('@', eq);
-      const std::string number = item.substr(eq + 1, at_sign == std::string::npos ? std::string::npos
-                                                                                   : at_sign - eq - 1);
+      const std::string number =
+          item.substr(eq + 1, at_sign == std::string::npos ? std::string::npos : at_sign - eq - 1);
       char* end = nullptr;
       const double value = number.empty() ? 0 : std::strtod(number.c_str(), &end);
       if (number.empty() || end != number.c_str() + number.size()) return fail(usage);
@@ -336,7 +351,7 @@ int main(int argc, char** argv) {
   }
   // USART2 is the console, on stdout already: USART2=pty is --pty, stdio
   // adds stdin as its input, file:OUT[,IN] copies its bytes to OUT and sends
-  // IN at 115200 8N1 once the receiver is on.
+  // IN once the receiver is on, as the bridge's terminal sends.
   std::string console_path;
   std::ofstream console_file;
   bool usart2_given = false;

@@ -17,13 +17,13 @@ namespace f411 {
 
 // Why a run ended.
 enum class StopReason {
-  kTimeLimit,      // --time reached
-  kLineLimit,      // --lines reached
-  kHalted,         // the core can make no more progress
-  kSemihostExit,   // SYS_EXIT from the image
-  kBreakpoint,     // the PC reached a breakpoint (not executed yet)
-  kWatchpoint,     // an instruction accessed a watched range (it has completed)
-  kStep,           // RunLimits::step: one instruction executed
+  kTimeLimit,     // --time reached
+  kLineLimit,     // --lines reached
+  kHalted,        // the core can make no more progress
+  kSemihostExit,  // SYS_EXIT from the image
+  kBreakpoint,    // the PC reached a breakpoint (not executed yet)
+  kWatchpoint,    // an instruction accessed a watched range (it has completed)
+  kStep,          // RunLimits::step: one instruction executed
 };
 
 struct RunLimits {
@@ -121,7 +121,9 @@ class Simulator {
   // ---- the board around the chip ----
   // User button B1 held down from `at` for `duration`.
   void press_button(uint64_t at_ps, uint64_t duration_ps);
-  // Bytes a terminal sends to USART2's RX line from `at` on, at 115200 8N1.
+  // Bytes a terminal sends to USART2's RX line from `at` on, at USART2's
+  // format and the standard baud rate nearest its own (115200 8N1 while it
+  // is off).
   void send_console(uint64_t at_ps, const std::string& bytes);
   // The same from the moment USART2's receiver is on (UE and RE set; now
   // when it is on already), as USART1/USART6 lines take their input.

@@ -1,12 +1,20 @@
 #include "devices/dma.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
 namespace f411 {
 
 namespace {
+
+// An address as reports write it.
+std::string hex_address(uint32_t addr) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08x", addr);
+  return text;
+}
 
 using R = DmaRequest;
 
@@ -397,10 +405,12 @@ void Dma::enable(int s) {
     report_once(std::string(name()) +
                 ": peripheral flow control is not modelled; "
                 "the DMA controls the flow");
+  // Memory to memory has no direct mode: the hardware sets DMDIS.
+  if (dir == kDirM2M) reg(s, kFcr) |= kDmdis;
   st = Stream{};
   st.active = true;
   st.cr = cr;
-  st.fcr = fcr;
+  st.fcr = reg(s, kFcr);
   st.ndtr_start = reg(s, kNdtr);
   st.par = reg(s, kPar);
   st.mar = reg(s, (cr & kDbm) && (cr & kCt) ? kM1ar : kM0ar);
@@ -525,7 +535,7 @@ void Dma::request(const char* name) { request(dma_request_by_name(name)); }
 bool Dma::access_read(int s, uint32_t addr, unsigned size, uint32_t& v) {
   if (soc_.dma_read(addr, size, v)) return true;
   report_once(std::string(name()) + " stream " + std::to_string(s) + ": bus error reading " +
-              std::to_string(size) + " bytes at address " + std::to_string(addr));
+              std::to_string(size) + " bytes at " + hex_address(addr));
   finish(s, true);
   return false;
 }
@@ -533,7 +543,7 @@ bool Dma::access_read(int s, uint32_t addr, unsigned size, uint32_t& v) {
 bool Dma::access_write(int s, uint32_t addr, unsigned size, uint32_t v) {
   if (soc_.dma_write(addr, size, v)) return true;
   report_once(std::string(name()) + " stream " + std::to_string(s) + ": bus error writing " +
-              std::to_string(size) + " bytes at address " + std::to_string(addr));
+              std::to_string(size) + " bytes at " + hex_address(addr));
   finish(s, true);
   return false;
 }

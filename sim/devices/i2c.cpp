@@ -62,6 +62,7 @@ void I2c::reset() {
   bank_.reset();
   bus_ = Bus::kIdle;
   event_ps_ = kNever;
+  stretch_asked_ = false;
   selected_ = nullptr;
   master_read_ = false;
   address_byte_ = 0;
@@ -206,6 +207,7 @@ void I2c::write_cr1(uint32_t before, uint32_t) {
   if ((cr1 & kAck) && ((oar1 & 0x3FF) || (bank_.at(kOar2) & 1)))
     report_once(std::string(name()) +
                 ": slave mode is not modelled; no master on the bus addresses OAR1/OAR2");
+  if (cr1 & ~before & kStart) check_timing();
   if (cr1 & ~before & (kStart | kStop)) {
     if (!routed()) {
       char pins[64];
@@ -270,6 +272,7 @@ void I2c::write_timing(uint32_t, uint32_t) {
 
 void I2c::begin(Bus phase, unsigned periods) {
   bus_ = phase;
+  stretch_asked_ = false;
   event_ps_ = bus_time() + periods * scl_period_ps();
   if ((bank_.at(kCcr) & kCcrMask) == 0)
     report_once(std::string(name()) + ": CCR is 0 (below its minimum); SCL timing is undefined");
@@ -278,6 +281,16 @@ void I2c::begin(Bus phase, unsigned periods) {
 void I2c::run_until(uint64_t now_ps) {
   if (event_ps_ > now_ps) return;
   while (event_ps_ <= now_ps) {
+    if (!stretch_asked_ && (bus_ == Bus::kAddress || bus_ == Bus::kTx || bus_ == Bus::kRx)) {
+      stretch_asked_ = true;
+      I2cTarget* t =
+          bus_ == Bus::kAddress ? target_at(static_cast<uint8_t>(address_byte_ >> 1)) : selected_;
+      const uint64_t hold = t ? t->stretch_ps(event_ps_) : 0;
+      if (hold) {
+        event_ps_ += hold;
+        continue;
+      }
+    }
     // What follows a phase starts when it ended, however late this runs.
     phase_end_ps_ = event_ps_;
     event_ps_ = kNever;
@@ -485,6 +498,30 @@ void I2c::check_freq_matches_pclk1() {
   if (freq == pclk1 / 1000000) return;  // the best FREQ for a fractional PCLK1
   report_once(std::string(name()) + ": CR2.FREQ=" + std::to_string(freq) + " MHz but PCLK1 is " +
               mhz_text(pclk1) + "; SCL timing from CCR and TRISE is off");
+}
+
+void I2c::check_timing() {
+  const uint32_t freq = bank_.at(kCr2) & kFreqMask;
+  if (freq < kFreqMinMhz || freq > kFreqMaxMhz) return;  // already a fault
+  const uint32_t ccr = bank_.at(kCcr);
+  const bool fast = ccr & kFs;
+  const std::string mode = fast ? "fast mode" : "standard mode";
+  const uint64_t period = scl_period_ps();
+  const uint64_t max_hz = fast ? 400000 : 100000;
+  if (period > 0 && kPsPerS / period > max_hz)
+    report_once(std::string(name()) + ": SCL at " + std::to_string(kPsPerS / period / 1000) +
+                " kHz from CCR and PCLK1, above " + mode + "'s " + std::to_string(max_hz / 1000) +
+                " kHz");
+  // TRISE: the maximum SCL rise time in PCLK1 cycles, plus one.
+  const uint32_t rise_ns = fast ? 300 : 1000;
+  const uint32_t want = freq * rise_ns / 1000 + 1;
+  const uint32_t trise = bank_.at(kTrise) & 0x3F;
+  if (trise < want)
+    report_once(std::string(name()) + ": TRISE=" + std::to_string(trise) + " is below the " +
+                std::to_string(want) + " that FREQ=" + std::to_string(freq) + " MHz and " + mode +
+                "'s " + std::to_string(rise_ns) +
+                " ns maximum rise time need; a bus that rises that slowly runs SCL slower than "
+                "CCR gives");
 }
 
 void I2c::report_once(const std::string& message) {

@@ -13,7 +13,8 @@
 // procedures end with a NACK where they should. START or STOP asked for
 // during a byte take effect after it (repeated START, STOP then bus free).
 // While ADDR or BTF is set, or after a NACK, the bus holds (clock
-// stretching): nothing moves until software acts; a STOP or START asked for
+// stretching by the master): nothing moves until software acts; a target
+// may stretch a byte as well (I2cTarget::stretch_ps). A STOP or START asked for
 // while ADDR is set waits for ADDR to clear (a receiver takes one byte
 // first). BERR, ARLO, OVR and TIMEOUT never set: the interface is the only
 // master, and it stretches the clock rather than overrun.
@@ -21,8 +22,12 @@
 // Bus time: a byte with its acknowledge takes 9 SCL periods; start and stop
 // conditions take one period each. The SCL period follows CCR and PCLK1 as
 // RM0383 gives it: standard mode 2 x CCR, fast mode 3 x CCR (DUTY 0) or
-// 25 x CCR (DUTY 1) PCLK1 cycles. CR2.FREQ should equal PCLK1 (checked,
-// reported); TRISE and FLTR are stored.
+// 25 x CCR (DUTY 1) PCLK1 cycles, the bus rising within TRISE (RM0383:
+// TRISE keeps SCL's frequency whatever the rise time). Checked and reported
+// at START: CR2.FREQ equal to PCLK1, SCL no faster than 100 kHz (standard)
+// or 400 kHz (fast), and TRISE at least
+// FREQ x the mode's maximum rise time (1000 ns or 300 ns) + 1. FLTR is
+// stored.
 //
 // Interrupts: the event line (ITEVTEN: SB, ADDR, BTF; with ITBUFEN also
 // TXE, RXNE) and the error line (ITERREN: BERR, ARLO, AF, OVR, PECERR,
@@ -71,6 +76,10 @@ class I2cTarget {
   // A stop condition ended its transfer.
   virtual void stop(uint64_t now_ps) = 0;
   virtual void reset() = 0;
+  // Clock stretching: how long it holds SCL low in the byte (its address,
+  // a byte written to it or one it sends) that would end at now_ps; the
+  // byte and the flags it sets come that much later. Asked once per byte.
+  virtual uint64_t stretch_ps(uint64_t /*now_ps*/) { return 0; }
 };
 
 class I2c : public Device {
@@ -177,6 +186,7 @@ class I2c : public Device {
   void update_dma();
   uint32_t dma_remaining_rx() const;
   void check_freq_matches_pclk1();
+  void check_timing();
   void report_once(const std::string& message);
 
   static constexpr std::size_t kRegs = 10;
@@ -190,6 +200,7 @@ class I2c : public Device {
   Bus bus_ = Bus::kIdle;
   uint64_t event_ps_ = kNever;
   uint64_t phase_end_ps_ = kNever;
+  bool stretch_asked_ = false;     // the target was asked about this byte
   I2cTarget* selected_ = nullptr;  // the target that acknowledged its address
   bool master_read_ = false;       // the address byte's R/W bit
   uint8_t address_byte_ = 0;

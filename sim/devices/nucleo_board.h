@@ -2,7 +2,8 @@
 // on the board, low while pressed), the green LED LD2 on PA5, and the
 // ST-LINK's virtual COM port wired to USART2 on PA2 (TX) and PA3 (RX). The
 // probe's serial bridge sees the TX line only while PA2 is in alternate
-// function 7, and drives RX only into PA3 in alternate function 7.
+// function 7, and drives RX only into PA3 in alternate function 7, its
+// terminal's bytes at USART2's format and the standard rate nearest its own.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,13 @@ class NucleoBoard : public Device {
   const std::vector<LedEvent>& led_events() const { return led_events_; }
   bool led() const { return led_; }
 
-  // The terminal's line speed: 115200 baud, 8N1, 10 bits per byte.
+  // The terminal's line while USART2 is off: 115200 baud, 8N1, 10 bits per
+  // byte.
   static constexpr uint64_t kTerminalFramePs = 10 * kPsPerS / 115200;
+  // A terminal's frame on USART2's RX line: USART2's own format at the
+  // standard baud rate nearest its own (the probe's line set to match, as
+  // a terminal program sets it), kTerminalFramePs while USART2 is off.
+  uint64_t terminal_frame_ps() const;
 
  private:
   Gpio& gpioa_;
@@ -58,6 +64,10 @@ class NucleoBoard : public Device {
   std::deque<std::pair<uint64_t, uint8_t>> rx_;  // (earliest time, byte)
   uint64_t rx_free_ps_ = 0;                      // end of the last frame sent
   bool rx_reported_ = false;
+  bool rate_reported_ = false;
+  // The standard baud rate nearest USART2's; a report when it is far off.
+  uint32_t terminal_baud() const;
+  void check_terminal_rate();
   bool led_ = false;
   std::vector<LedEvent> led_events_;
 };

@@ -1,5 +1,6 @@
 #include "devices/spi.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "devices/dma.h"
@@ -109,9 +110,17 @@ void Spi::reset() {
   tx_full_ = false;
   shift_ = 0;
   crc_frame_ = false;
+  crc_after_dma_ = false;
   frame_end_ps_ = kNever;
   ovr_dr_read_ = false;
   modf_sr_seen_ = false;
+  slave_bits_ = 0;
+  slave_in_ = 0;
+  slave_started_ = false;
+  slave_out_ = 0;
+  slave_crc_frame_ = false;
+  slave_miso_bit_ = 0;
+  slave_held_bit_.reset();
   reported_.clear();
   drive_pins();
   update_dma();
@@ -220,11 +229,10 @@ void Spi::check_modf() {
 }
 
 void Spi::start_frame(uint64_t at) {
-  const uint32_t cr1 = bank_.at(kCr1);
-  crc_frame_ = (cr1 & kCrcen) && (cr1 & kCrcnext) && !tx_full_ && !receive_only();
+  crc_frame_ = crc_next() && !tx_full_ && !receive_only();
   if (crc_frame_) {
     shift_ = from_wire(bank_.at(kTxcrcr));
-    bank_.at(kCr1) &= ~kCrcnext;
+    clear_crc_next();
   } else if (receive_only()) {
     shift_ = 0xFFFF;  // MOSI is not driven
   } else {
@@ -266,9 +274,7 @@ void Spi::end_frame(uint64_t at) {
   }
   crc_frame_ = false;
   receive(from_wire(rx));
-  const uint32_t now_cr1 = bank_.at(kCr1);
-  const bool crc_next = (now_cr1 & kCrcen) && (now_cr1 & kCrcnext) && !receive_only();
-  if (enabled() && master() && (receive_only() || tx_full_ || crc_next)) {
+  if (enabled() && master() && (receive_only() || tx_full_ || (crc_next() && !receive_only()))) {
     start_frame(at);
   } else {
     frame_end_ps_ = kNever;
@@ -319,32 +325,131 @@ std::optional<uint32_t> Spi::slave_frame(uint32_t mosi, unsigned bits) {
                 " bits (DFF); it is ignored");
     return std::nullopt;
   }
+  bool crc_frame = false;
+  const uint32_t wire_out = slave_next_wire(true, &crc_frame);
+  slave_finish(mosi, wire_out, crc_frame);
+  if (!signal_on_pin(kMiso)) return std::nullopt;
+  return wire_out;
+}
+
+bool Spi::crc_next() const {
+  const uint32_t cr1 = bank_.at(kCr1);
+  return (cr1 & kCrcen) && ((cr1 & kCrcnext) || crc_after_dma_);
+}
+
+void Spi::clear_crc_next() {
+  bank_.at(kCr1) &= ~kCrcnext;
+  crc_after_dma_ = false;
+}
+
+uint32_t Spi::dma_items_left(DmaRequest request) const {
+  if (!dma_) return 0;
+  for (int s = 0; s < Dma::kStreams; ++s) {
+    const uint32_t cr = dma_->read(Dma::stream_offset(s) + Dma::kCr, 4);
+    if ((cr & Dma::kEn) &&
+        dma_->routed(s, static_cast<int>((cr >> Dma::kChselShift) & 7)) == request)
+      return dma_->read(Dma::stream_offset(s) + Dma::kNdtr, 4) & 0xFFFF;
+  }
+  return 0;
+}
+
+bool Spi::slave_selected() const { return enabled() && !master() && nss_input_low(); }
+
+uint32_t Spi::slave_next_wire(bool take, bool* crc_frame) {
+  const bool crc = crc_next() && !tx_full_;
+  if (crc_frame) *crc_frame = crc;
   // An empty TX buffer leaves the last received word in the shift register.
   uint32_t out = shift_;
-  const uint32_t cr1 = bank_.at(kCr1);
-  const bool crc = cr1 & kCrcen;
-  const bool crc_frame = crc && (cr1 & kCrcnext) && !tx_full_;
-  if (crc_frame) {
+  if (crc) {
     out = from_wire(bank_.at(kTxcrcr));
-    bank_.at(kCr1) &= ~kCrcnext;
+    if (take) clear_crc_next();
   } else if (tx_full_) {
     out = tx_buf_;
-    tx_full_ = false;
-    bank_.at(kSr) |= kTxe;
+    if (take) {
+      tx_full_ = false;
+      bank_.at(kSr) |= kTxe;
+    }
   }
-  const uint32_t wire_out = to_wire(out);
-  mosi &= (1u << bits) - 1;
+  return to_wire(out);
+}
+
+void Spi::slave_finish(uint32_t wire_in, uint32_t wire_out, bool crc_frame) {
+  const uint32_t mosi = wire_in & ((1u << frame_bits()) - 1);
   if (crc_frame) {
     if (mosi != bank_.at(kRxcrcr)) bank_.at(kSr) |= kCrcerr;
-  } else if (crc) {
+  } else if (bank_.at(kCr1) & kCrcen) {
     bank_.at(kTxcrcr) = crc_step(bank_.at(kTxcrcr), wire_out);
     bank_.at(kRxcrcr) = crc_step(bank_.at(kRxcrcr), mosi);
   }
   shift_ = from_wire(mosi);
   receive(shift_);
   update_irq();
-  if (!signal_on_pin(kMiso)) return std::nullopt;
-  return wire_out;
+}
+
+void Spi::slave_sck_edge(bool level) {
+  if (!slave_selected()) return;
+  const uint32_t cr1 = bank_.at(kCr1);
+  const bool leading = level != ((cr1 & kCpol) != 0);
+  const bool capture = leading != ((cr1 & kCpha) != 0);
+  const std::optional<bool> held = slave_held_bit_;
+  slave_held_bit_.reset();
+  if (!slave_started_) {
+    // A trailing edge ends the pulse of a frame's last bit, or one begun
+    // before the slave was selected.
+    if (!leading) {
+      if (held) drive_pins();
+      return;
+    }
+    slave_out_ = slave_next_wire(true, &slave_crc_frame_);
+    slave_started_ = true;
+    slave_bits_ = 0;
+    slave_in_ = 0;
+    slave_miso_bit_ = 0;
+    update_irq();  // TXE
+  }
+  if (capture) {
+    // The data line: MISO with BIDIMODE, else MOSI; high when no pin
+    // carries it (its pull-up).
+    const Signal in = (cr1 & kBidimode) ? kMiso : kMosi;
+    bool bit = true;
+    for (const Route& r : instance_.pins)
+      if (r.port && r.signal == in && (!pin_function || pin_function(r.port, r.pin) == r.af)) {
+        bit = pin_level ? pin_level(r.port, r.pin) : true;
+        break;
+      }
+    slave_in_ = (slave_in_ << 1) | (bit ? 1u : 0u);
+    if (++slave_bits_ == frame_bits()) {
+      slave_held_bit_ = slave_miso();
+      slave_started_ = false;
+      slave_bits_ = 0;
+      slave_miso_bit_ = 0;
+      slave_finish(slave_in_, slave_out_, slave_crc_frame_);
+    }
+  } else {
+    slave_miso_bit_ = slave_bits_;
+  }
+  drive_pins();
+}
+
+void Spi::slave_nss_edge() {
+  // Selection starts a frame afresh; deselection abandons a partial one.
+  slave_held_bit_.reset();
+  slave_started_ = false;
+  slave_bits_ = 0;
+  slave_in_ = 0;
+  slave_miso_bit_ = 0;
+  drive_pins();
+}
+
+std::optional<bool> Spi::slave_miso() {
+  if (!slave_selected()) return std::nullopt;
+  const uint32_t cr1 = bank_.at(kCr1);
+  if ((cr1 & kBidimode) ? !(cr1 & kBidioe) : (cr1 & kRxonly) != 0) return std::nullopt;
+  if (slave_held_bit_) return slave_held_bit_;
+  const unsigned bits = frame_bits();
+  const uint32_t wire = slave_started_ ? slave_out_ : slave_next_wire(false, nullptr);
+  const unsigned bit = std::min(slave_started_ ? slave_miso_bit_ : 0u, bits - 1);
+  return ((wire >> (bits - 1 - bit)) & 1u) != 0;
 }
 
 uint32_t Spi::read_sr(uint32_t stored) {
@@ -372,11 +477,16 @@ void Spi::write_sr(uint32_t, uint32_t written) {
 }
 
 void Spi::write_dr(uint32_t, uint32_t written) {
+  // With CRCEN the TX stream's last data item makes the CRC follow it (the
+  // stream counts the item after this write).
+  if ((bank_.at(kCr1) & kCrcen) && (bank_.at(kCr2) & kTxdmaen) && dma_items_left(dma_tx_) == 1)
+    crc_after_dma_ = true;
   tx_buf_ = written & 0xFFFF;
   tx_full_ = true;
   bank_.at(kSr) &= ~kTxe;
   if (enabled() && master() && !receive_only() && frame_end_ps_ == kNever)
     start_frame(soc_.now_ps());
+  if (!master() && !slave_started_) drive_pins();  // a slave's first bit on MISO
 }
 
 void Spi::write_cr1(uint32_t before, uint32_t written) {
@@ -388,18 +498,15 @@ void Spi::write_cr1(uint32_t before, uint32_t written) {
   if ((written & kCrcen) && !(before & kCrcen)) {
     bank_.at(kRxcrcr) = 0;
     bank_.at(kTxcrcr) = 0;
+    crc_after_dma_ = false;
   }
-  if ((written & kCrcen) && (bank_.at(kCr2) & (kTxdmaen | kRxdmaen)))
-    report_once(std::string(name()) +
-                ": the CRC phase after a DMA transfer is not modelled; set CRCNEXT to send it");
   drive_pins();
   check_modf();
   const bool now_on = (bank_.at(kCr1) & kSpe) && !(before & kSpe);
   if (now_on && (bank_.at(kI2scfgr) & kI2smod))
     report_once(std::string(name()) + ": SPE set in I2S mode; the SPI transfers nothing");
-  const uint32_t cr1 = bank_.at(kCr1);
-  const bool crc_next = (cr1 & kCrcen) && (cr1 & kCrcnext);
-  if (enabled() && master() && frame_end_ps_ == kNever && (receive_only() || tx_full_ || crc_next))
+  if (enabled() && master() && frame_end_ps_ == kNever &&
+      (receive_only() || tx_full_ || crc_next()))
     start_frame(soc_.now_ps());
 }
 
@@ -407,9 +514,6 @@ void Spi::write_cr2(uint32_t, uint32_t written) {
   if (written & kFrf)
     report_once(std::string(name()) +
                 ": TI frame format (FRF) is not modelled; frames follow the Motorola format");
-  if ((written & (kTxdmaen | kRxdmaen)) && (bank_.at(kCr1) & kCrcen))
-    report_once(std::string(name()) +
-                ": the CRC phase after a DMA transfer is not modelled; set CRCNEXT to send it");
   drive_pins();
   check_modf();
 }
@@ -425,21 +529,36 @@ void Spi::pins_reconfigured() {
   check_modf();
 }
 
-void Spi::pin_input(char port, int pin, int af, bool) {
-  for (const Route& r : instance_.pins)
-    if (r.port == port && r.pin == pin && r.af == af && r.signal == kNss) check_modf();
+void Spi::pin_input(char port, int pin, int af, bool level) {
+  for (const Route& r : instance_.pins) {
+    if (r.port != port || r.pin != pin || r.af != af) continue;
+    if (r.signal == kNss) {
+      check_modf();
+      if (!(bank_.at(kCr1) & kSsm)) slave_nss_edge();
+    } else if (r.signal == kSck) {
+      slave_sck_edge(level);
+    }
+  }
 }
 
 void Spi::drive_pins() {
   const uint32_t cr1 = bank_.at(kCr1);
   const bool on = enabled() && master();
+  if (!slave_selected()) {
+    // A slave no longer selected abandons its partial frame.
+    slave_held_bit_.reset();
+    slave_started_ = false;
+    slave_bits_ = 0;
+    slave_miso_bit_ = 0;
+  }
   std::optional<bool> sck, nss;
   if (on) sck = (cr1 & kCpol) != 0;
   if (on && !(cr1 & kSsm) && (bank_.at(kCr2) & kSsoe)) nss = false;
+  const std::optional<bool> miso = slave_miso();
   for (const Route& r : instance_.pins) {
-    if (!r.port || (r.signal != kSck && r.signal != kNss)) continue;
+    if (!r.port || r.signal == kMosi) continue;
     Gpio* g = r.port - 'A' < static_cast<int>(ports_.size()) ? ports_[r.port - 'A'] : nullptr;
-    if (g) g->drive_alternate(r.pin, r.af, r.signal == kSck ? sck : nss);
+    if (g) g->drive_alternate(r.pin, r.af, r.signal == kSck ? sck : r.signal == kNss ? nss : miso);
   }
 }
 

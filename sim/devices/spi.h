@@ -8,9 +8,17 @@
 // in the TX buffer starts the next frame back to back, else BSY clears.
 // RXONLY, and BIDIMODE with BIDIOE clear, clock frames continuously while
 // SPE is set (MOSI not driven). LSBFIRST reverses the bits on the wire.
-// Slave: an outside master clocks whole frames with slave_frame(); the slave
-// takes part while its NSS is low (SSI with SSM, else its NSS pin). An empty
-// TX buffer shifts out the shift register's content: the word received last.
+// Slave: an outside master clocks it, whole frames at once with
+// slave_frame(), or bit by bit through its pins (SCK, MOSI and NSS driven
+// from outside, e.g. with --pin): MOSI is sampled on the capture edge (the
+// leading SCK edge with CPHA 0, the trailing one with CPHA 1) and MISO
+// changes on the other edge, its first bit ready as the slave is selected.
+// The slave takes part while its NSS is low (SSI with SSM, else its NSS
+// pin) and drives MISO only then (not with RXONLY; with BIDIMODE the one
+// data line is MISO, driven while BIDIOE is set); NSS rising abandons a
+// partial frame. The TX buffer moves into the shift register at a frame's
+// first SCK edge; an empty TX buffer shifts out the shift register's
+// content: the word received last.
 //
 // NSS: with SSM the internal NSS is SSI; without it, the level of an NSS pin
 // in its alternate function (low when no NSS pin is in it). A master whose
@@ -29,8 +37,9 @@
 // TXCRCR and RXCRCR (CRC-8 or CRC-16 by DFF, polynomial CRCPR, starting at
 // 0 when CRCEN is set). CRCNEXT written while a master sends its last word
 // makes the next frame carry TXCRCR (CRCNEXT clears as it starts); the word
-// received with it goes to DR and CRCERR sets when it is not RXCRCR. The
-// automatic CRC phase after a DMA transfer is left out (reported once).
+// received with it goes to DR and CRCERR sets when it is not RXCRCR. With
+// TXDMAEN the CRC follows the TX stream's last data item by itself, as if
+// CRCNEXT were set then (CRCNEXT itself stays as written).
 //
 // Left out: the TI frame format (FRF), and I2S mode (I2SMOD: reported once,
 // the SPI then transfers nothing).
@@ -161,6 +170,23 @@ class Spi : public Device {
   bool routed(Signal s, Pin at) const;
   bool signal_on_pin(Signal s) const;
   void check_modf();
+  // The next frame carries TXCRCR: CRCNEXT, or the TX stream's last item gone.
+  bool crc_next() const;
+  void clear_crc_next();
+  // NDTR of the enabled DMA stream serving this request, 0 when none.
+  uint32_t dma_items_left(DmaRequest request) const;
+  bool slave_selected() const;
+  // The word a slave's next frame shifts out, as it goes on the wire. With
+  // take, the frame starts: the TX buffer (or TXCRCR under CRCNEXT) is
+  // consumed; *crc_frame tells which.
+  uint32_t slave_next_wire(bool take, bool* crc_frame);
+  // A slave frame ended with these wire bits in and out: CRC, RX buffer.
+  void slave_finish(uint32_t wire_in, uint32_t wire_out, bool crc_frame);
+  // An SCK or NSS edge from outside while in slave mode.
+  void slave_sck_edge(bool level);
+  void slave_nss_edge();
+  // MISO's level (or released) for a slave clocked through its pins.
+  std::optional<bool> slave_miso();
   void start_frame(uint64_t at);
   void end_frame(uint64_t at);
   void receive(uint32_t word);
@@ -181,11 +207,24 @@ class Spi : public Device {
   const Instance& instance_;
   uint32_t tx_buf_ = 0;
   bool tx_full_ = false;
-  uint32_t shift_ = 0;      // the word in the shift register
-  bool crc_frame_ = false;  // the frame under way carries TXCRCR
+  uint32_t shift_ = 0;          // the word in the shift register
+  bool crc_frame_ = false;      // the frame under way carries TXCRCR
+  bool crc_after_dma_ = false;  // the TX stream's last item is in: the CRC follows
   uint64_t frame_end_ps_ = kNever;
   bool ovr_dr_read_ = false;   // DR read since OVR set (an SR read then clears it)
   bool modf_sr_seen_ = false;  // SR accessed since MODF set (a CR1 write then clears it)
+  // A slave clocked through its pins: bits sampled so far, those bits (first
+  // one highest), whether the frame has started (its first SCK edge), the
+  // wire bits it shifts out, whether they are the CRC, and the bit on MISO.
+  unsigned slave_bits_ = 0;
+  uint32_t slave_in_ = 0;
+  bool slave_started_ = false;
+  uint32_t slave_out_ = 0;
+  bool slave_crc_frame_ = false;
+  unsigned slave_miso_bit_ = 0;
+  // After a frame's last capture edge MISO keeps its last bit until the
+  // next shift edge (or NSS) brings the next frame's first one.
+  std::optional<bool> slave_held_bit_;
   SpiPeer* peer_ = nullptr;
   Pin peer_sck_{}, peer_miso_{}, peer_mosi_{};
   std::array<Gpio*, 5> ports_{};  // A..E

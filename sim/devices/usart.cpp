@@ -154,7 +154,7 @@ void Usart::run_until(uint64_t now_ps) {
       }
       if ((bank_.at(kCr1) & kSbk) && transmitter_on()) {
         sending_break_ = true;
-        frame_end_ps_ = end + frame_time_ps();
+        frame_end_ps_ = end + break_time_ps();
       } else if (tdr_full_ && transmitter_on()) {
         start_frame(end);
       } else {
@@ -283,7 +283,7 @@ void Usart::write_cr1(uint32_t before, uint32_t written) {
   if (frame_end_ps_ == kNever && transmitter_on()) {
     if (written & kSbk) {
       sending_break_ = true;
-      frame_end_ps_ = now + frame_time_ps();
+      frame_end_ps_ = now + break_time_ps();
     } else if (tdr_full_) {
       // A byte left waiting when the transmitter was switched off goes out now.
       start_frame(now);
@@ -338,19 +338,46 @@ void Usart::start_frame(uint64_t at) {
   frame_end_ps_ = at + frame_ps(instance_.on_apb2 ? clocks.pclk2_hz : clocks.pclk1_hz);
 }
 
-uint64_t Usart::frame_ps(uint32_t kernel_hz) const {
-  const uint32_t cr1 = bank_.at(kCr1), brr = bank_.at(kBrr);
+unsigned Usart::frame_half_bits() const {
   // Start bit, 8 or 9 data bits (parity included), then 1, 0.5, 2 or 1.5 stop bits.
-  static constexpr uint64_t kStopHalfBits[] = {2, 1, 4, 3};
-  const uint64_t half_bits =
-      2 * (1 + ((cr1 & kM) ? 9 : 8)) + kStopHalfBits[(bank_.at(kCr2) >> kStopShift) & 3];
-  // Kernel clock cycles per bit: 16 x USARTDIV with OVER16 (BRR is USARTDIV
-  // in 12.4 fixed point), 8 x USARTDIV with OVER8 (fraction in BRR[2:0]).
-  uint64_t cycles = (cr1 & kOver8) ? ((brr >> 4) << 3) + (brr & 7) : brr;
-  cycles = std::max<uint64_t>(cycles, 1);
-  const uint64_t num = half_bits * cycles * kPsPerS;
+  static constexpr unsigned kStopHalfBits[] = {2, 1, 4, 3};
+  return 2 * (1 + ((bank_.at(kCr1) & kM) ? 9 : 8)) +
+         kStopHalfBits[(bank_.at(kCr2) >> kStopShift) & 3];
+}
+
+// Kernel clock cycles per bit: 16 x USARTDIV with OVER16 (BRR is USARTDIV
+// in 12.4 fixed point), 8 x USARTDIV with OVER8 (fraction in BRR[2:0]).
+static uint64_t cycles_per_bit(uint32_t brr, bool over8) {
+  const uint64_t cycles = over8 ? ((brr >> 4) << 3) + (brr & 7) : brr;
+  return std::max<uint64_t>(cycles, 1);
+}
+
+bool Usart::enabled() const { return bank_.at(kCr1) & kUe; }
+
+double Usart::baud_rate() const {
+  const ClockTree& clocks = soc_.clocks();
+  const uint32_t cr1 = bank_.at(kCr1);
+  return static_cast<double>(instance_.on_apb2 ? clocks.pclk2_hz : clocks.pclk1_hz) /
+         static_cast<double>(cycles_per_bit(bank_.at(kBrr), cr1 & kOver8));
+}
+
+uint64_t Usart::frame_ps(uint32_t kernel_hz) const {
+  return half_bits_ps(frame_half_bits(), kernel_hz);
+}
+
+uint64_t Usart::half_bits_ps(unsigned half_bits, uint32_t kernel_hz) const {
+  const uint32_t cr1 = bank_.at(kCr1);
+  const uint64_t num = uint64_t{half_bits} * cycles_per_bit(bank_.at(kBrr), cr1 & kOver8) * kPsPerS;
   const uint64_t den = 2 * uint64_t{kernel_hz};
   return (num + den / 2) / den;
+}
+
+uint64_t Usart::break_time_ps() const {
+  // LIN mode: 13 low bits, then the high bit the USART adds before the next
+  // start bit; otherwise one frame.
+  if (!(bank_.at(kCr2) & kLinen)) return frame_time_ps();
+  const ClockTree& clocks = soc_.clocks();
+  return half_bits_ps(2 * 14, instance_.on_apb2 ? clocks.pclk2_hz : clocks.pclk1_hz);
 }
 
 void Usart::update_irq() {

@@ -4,7 +4,8 @@
 // BRR, the word length, the stop bits and the kernel clock (PCLK1 for
 // USART2, PCLK2 for USART1 and USART6). A byte reaches the console (USART2)
 // or the transmit sink (the others) as its stop bit ends; SBK sends a break
-// after the frame under way.
+// after the frame under way: a frame long, or with LINEN 13 low bits and the
+// high bit after them.
 //
 // The receiver takes whole bytes: from the board (USART2's ST-LINK bridge
 // paces them itself and calls receive() as a stop bit ends), or from the
@@ -67,6 +68,11 @@ class Usart : public Device {
   void receive(uint8_t byte);
   // Length of one frame at the present format, baud rate and kernel clock.
   uint64_t frame_time_ps() const;
+  // The baud rate BRR gives at the present kernel clock, and a frame's
+  // length in half bits (start, data with parity, 1, 0.5, 2 or 1.5 stop).
+  double baud_rate() const;
+  unsigned frame_half_bits() const;
+  bool enabled() const;
 
   // A frame as a peer drives the RX line: the data bits (the parity bit is
   // added as the receiver's format wants it, wrong with parity_error), and
@@ -129,6 +135,9 @@ class Usart : public Device {
   // Moves TDR into the shift register; its frame starts at `at`.
   void start_frame(uint64_t at);
   uint64_t frame_ps(uint32_t kernel_hz) const;
+  uint64_t half_bits_ps(unsigned half_bits, uint32_t kernel_hz) const;
+  // How long a break SBK sends lasts, its closing high bit included.
+  uint64_t break_time_ps() const;
   // Pends the interrupt while any enabled event flag is set.
   void update_irq();
   void report_once(const std::string& message);

@@ -1,6 +1,7 @@
 // ADC1 against a fake board: the data of a voltage at each resolution and
 // alignment, the conversion time per sample time and ADC prescaler, the
-// analog watchdog, overrun with EOCS and with DMA, injected offsets, and
+// analog watchdog, overrun with EOCS and with DMA, injected offsets and
+// discontinuous injected groups, and
 // the --analog value syntax. On the chip: every conversion mode with DMA2
 // and a timer trigger (tests/target/adc/adc_modes.c), a timer's update DMA
 // request writing GPIOA_ODR (tim_dma_odr.c), and --analog's errors.
@@ -335,6 +336,36 @@ TEST(Adc, InjectedAfterTheRegularGroupWithJautoAndDuringIt) {
   }
 }
 
+// JDISCEN: each trigger converts the next channel of the injected group;
+// JEOC sets with the last one, and the trigger after it starts over.
+TEST(Adc, InjectedDiscontinuousConvertsOneChannelPerTrigger) {
+  Rig r;
+  r.set_volts(1, 1.0);
+  r.set_volts(2, 2.0);
+  r.set_volts(3, 3.3);
+  r.wr(Adc::kCr1, Adc::kScan | Adc::kJdiscen);
+  r.wr(Adc::kJsqr, 2u << 20 | 1u << 5 | 2u << 10 | 3u << 15);  // JL 2: IN1, IN2, IN3
+  r.power_on();
+  const uint64_t conv = r.adc.conversion_ps(1);
+  const uint32_t codes[] = {1241, 2482, 4095};
+  for (uint32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE("trigger " + std::to_string(i + 1));
+    r.wr(Adc::kCr2, Adc::kAdon | Adc::kJswstart);
+    r.soc.advance(conv);
+    EXPECT_EQ(r.rd(Adc::kJdr1 + 4 * i), codes[i]);
+    EXPECT_EQ(r.rd(Adc::kSr) & Adc::kJeoc, i == 2 ? Adc::kJeoc : 0u);
+    EXPECT_EQ(r.adc.next_event_ps(), f411::kNever) << "one conversion per trigger";
+    if (i < 2) EXPECT_EQ(r.rd(Adc::kJdr1 + 4 * (i + 1)), 0u);
+  }
+  r.wr(Adc::kSr, 0);
+  r.set_volts(1, 0.5);
+  r.wr(Adc::kCr2, Adc::kAdon | Adc::kJswstart);
+  r.soc.advance(conv);
+  EXPECT_EQ(r.rd(Adc::kJdr1), 620u) << "the group starts over at IN1";
+  EXPECT_EQ(r.rd(Adc::kJdr1 + 4), 2482u);
+  EXPECT_EQ(r.rd(Adc::kSr) & Adc::kJeoc, 0u);
+}
+
 // ---- external triggers ----
 
 TEST(Adc, ExternalTriggerSourcesAndEdges) {
@@ -482,6 +513,13 @@ TEST(AdcOnChip, EveryModeConvertsAtItsTime) {
     EXPECT_GE(got, want) << "single " << i;
     EXPECT_LE(got, want + kPollSlack) << "single " << i;
   }
+  // VBAT (3.3 V on the board) over 4: 0.825 V.
+  EXPECT_EQ(f411test::variable(*sim, "vbat_data"), 1024u);
+  EXPECT_GE(f411test::variable(*sim, "vbat_cycles"), (480u + 12) * kCoreCyclesPerAdcCycle);
+  EXPECT_LE(f411test::variable(*sim, "vbat_cycles"),
+            (480u + 12) * kCoreCyclesPerAdcCycle + kPollSlack);
+  EXPECT_NE(f411test::variable(*sim, "awd_below"), 0u) << "2048 above HTR 2047";
+  EXPECT_EQ(f411test::variable(*sim, "awd_above"), 0u) << "2048 within HTR 2048";
   EXPECT_EQ(Words(*sim, "cont_data", 4), std::vector<uint32_t>(4, 2048));
   for (uint32_t i = 0; i < 3; ++i) {
     const int gap = static_cast<int>(f411test::variable(*sim, "cont_gap", i));

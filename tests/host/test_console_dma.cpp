@@ -11,15 +11,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "devices/gpio.h"
+#include "devices/nucleo_board.h"
 #include "devices/usart.h"
 #include "fake_soc.h"
 #include "simulator.h"
@@ -112,6 +116,55 @@ TEST(ConsoleReceiver, IdleFollowsTheLastBridgeByteByOneFrame) {
   EXPECT_EQ(usart.read(f411::Usart::kSr, 4) & kIdle, 0u);
 }
 
+// The bridge's terminal sends at USART2's format and the standard baud rate
+// nearest USART2's (115200 8N1 while USART2 is off), at PCLK1 42 MHz; a rate
+// far from every standard one is reported.
+TEST(ConsoleBridge, TerminalFollowsUsart2sFormatAtTheNearestStandardRate) {
+  constexpr uint32_t kUe = 1u << 13, kRe = 1u << 2, kM = 1u << 12, kPce = 1u << 10;
+  constexpr uint32_t kTwoStop = 2u << 12, kRxne = 1u << 5;
+  const struct {
+    const char* what;
+    uint32_t brr, cr1, cr2;
+    uint64_t frame_ps;
+    bool reported;
+  } cases[] = {
+      {"off", 0x16D, 0, 0, 10 * f411::kPsPerS / 115200, false},
+      {"115097 baud 8N1", 0x16D, kUe | kRe, 0, 10 * f411::kPsPerS / 115200, false},
+      {"9600 8N1", 0x1117, kUe | kRe, 0, 10 * f411::kPsPerS / 9600, false},
+      {"57600 9 bits, 2 stop", 0x2D9, kUe | kRe | kM | kPce, kTwoStop, 12 * f411::kPsPerS / 57600,
+       false},
+      {"302158 baud", 0x8B, kUe | kRe, 0, 10 * f411::kPsPerS / 230400, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    f411test::FakeSoc soc;
+    f411::ClockTree clocks;
+    clocks.pclk1_hz = 42000000;
+    soc.set_clocks(clocks);
+    f411::Gpio gpioa(soc, "GPIOA", 'A'), gpioc(soc, "GPIOC", 'C');
+    f411::Usart usart2(soc, "USART2", true);
+    f411::NucleoBoard board(soc, gpioa, gpioc, usart2);
+    for (f411::Device* d : std::initializer_list<f411::Device*>{&gpioa, &gpioc, &usart2, &board}) {
+      soc.attach(*d);
+      d->reset();
+    }
+    gpioa.write(f411::Gpio::kModer, f411::Gpio::kAlternate << (2 * 3), 4);  // PA3: USART2_RX
+    gpioa.write(f411::Gpio::kAfrl, 7u << (4 * 3), 4);
+    usart2.write(f411::Usart::kBrr, c.brr, 4);
+    usart2.write(f411::Usart::kCr2, c.cr2, 4);
+    usart2.write(f411::Usart::kCr1, c.cr1, 4);
+    board.send(0, {'x'});
+    EXPECT_EQ(board.next_event_ps(), c.frame_ps);
+    soc.advance(c.frame_ps);
+    EXPECT_EQ(board.rx_pending(), 0u);
+    EXPECT_EQ((usart2.read(f411::Usart::kSr, 4) & kRxne) != 0, (c.cr1 & kUe) != 0);
+    const bool reported = std::any_of(soc.reports.begin(), soc.reports.end(), [](const auto& r) {
+      return r.find("from the terminal's nearest rate 230400") != std::string::npos;
+    });
+    EXPECT_EQ(reported, c.reported);
+  }
+}
+
 // --uart USART2=file:OUT,IN: the console's bytes in OUT (and on stdout), IN
 // sent once the receiver is on, so none is lost while the image starts.
 TEST(ConsoleLine, FileCarriesTheConsoleBothWays) {
@@ -137,9 +190,9 @@ TEST(ConsoleLine, FileCarriesTheConsoleBothWays) {
 // --uart USART2=stdio: a pipe's bytes wait for the receiver, then reach the
 // image; its bytes are on stdout as always.
 TEST(ConsoleLine, StdinFeedsTheConsoleOnceTheReceiverIsOn) {
-  const f411test::CommandResult r = f411test::run_command(
-      std::string("printf ") + kInput + " | " + F411SIM_PATH + " " + image("usart/usart2_dma") +
-      " --time 1s --uart USART2=stdio");
+  const f411test::CommandResult r =
+      f411test::run_command(std::string("printf ") + kInput + " | " + F411SIM_PATH + " " +
+                            image("usart/usart2_dma") + " --time 1s --uart USART2=stdio");
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, kOutput);
 }

@@ -976,6 +976,39 @@ TEST_F(UsartTest, ReceivedWordCarriesTheParityBit) {
   }
 }
 
+// Synchronous, smartcard, IrDA and flow-control settings are reported once
+// each, and the USART goes on sending as an asynchronous one.
+TEST_F(UsartTest, LeftOutModesAreReportedAndFramesStillGoOut) {
+  const struct {
+    uint32_t reg, bits;
+    const char* says;
+  } cases[] = {
+      {Usart::kCr2, 1u << 11, "synchronous mode (CLKEN) is not modelled"},
+      {Usart::kCr3, 1u << 5, "smartcard mode (SCEN) is not modelled"},
+      {Usart::kCr3, 1u << 1, "IrDA (IREN) is not modelled"},
+      {Usart::kCr3, (1u << 8) | (1u << 9), "hardware flow control (RTSE/CTSE) is not modelled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    FakeSoc s;
+    s.set_clocks(tree_with_hclk(84 * kMHz));
+    Usart u(s, "USART1", false);
+    s.attach(u);
+    u.reset();
+    int sent = -1;
+    u.on_transmit = [&sent](int byte) { sent = byte; };
+    u.write(Usart::kBrr, kBrr115200At42MHz, 4);
+    u.write(c.reg, c.bits, 4);
+    u.write(c.reg, c.bits, 4);
+    u.write(Usart::kCr1, UE | TE, 4);
+    u.write(Usart::kDr, 'k', 4);
+    s.advance(kPsPerMs);
+    ASSERT_EQ(s.reports.size(), 1u);
+    EXPECT_TRUE(contains(s.reports[0], c.says)) << s.reports[0];
+    EXPECT_EQ(sent, 'k');
+  }
+}
+
 TEST_F(UsartTest, OnlyDataRegisterReadsAreVolatile) {
   EXPECT_TRUE(usart.read_is_volatile(Usart::kDr));
   EXPECT_FALSE(usart.read_is_volatile(Usart::kSr));

@@ -254,6 +254,10 @@ TEST(DmaStream, ErrorsSetTheirFlags) {
   rig.soc.advance(10 * f411::kPsPerUs);
   EXPECT_TRUE(rig.isr(rig.dma2, 0) & Dma::kTeif);
   EXPECT_FALSE(rig.reg(rig.dma2, 0, Dma::kCr) & Dma::kEn);
+  ASSERT_FALSE(rig.soc.reports.empty());
+  EXPECT_NE(rig.soc.reports.back().find("bus error writing 4 bytes at 0x08000000"),
+            std::string::npos)
+      << rig.soc.reports.back();
 
   // INCR8 of words (32 bytes) against a 1/4 threshold (4 bytes).
   rig.stream(rig.dma2, 4, Cr(Dma::kDirM2M, 2, 2, Dma::kEn | 2u << Dma::kMburstShift), 4, kSram,
@@ -346,6 +350,8 @@ TEST(DmaOnChip, MemoryToMemoryInEveryWidthAndFifoMode) {
     EXPECT_EQ(isr, valid ? (Dma::kTcif | Dma::kHtif) : Dma::kFeif);
     EXPECT_EQ(f411test::variable(*sim, "ndtr", static_cast<uint32_t>(i)),
               valid ? 0u : kBytes >> c.psize);
+    EXPECT_TRUE(f411test::variable(*sim, "fcr", static_cast<uint32_t>(i)) & Dma::kDmdis)
+        << "no direct mode from memory to memory";
   }
   // The last case ran with the transfer-complete interrupt (DMA2 stream 0, IRQ 56).
   EXPECT_EQ(f411test::variable(*sim, "tc_irqs"), 1u);

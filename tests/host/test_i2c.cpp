@@ -44,6 +44,12 @@ struct ScriptTarget : f411::I2cTarget {
   uint8_t read(uint64_t) override { return static_cast<uint8_t>(++reads); }
   void stop(uint64_t) override { ++stops; }
   void reset() override {}
+  uint64_t stretch_ps(uint64_t) override {
+    ++stretch_asks;
+    return stretch;
+  }
+  uint64_t stretch = 0;  // SCL held low in each byte
+  unsigned stretch_asks = 0;
   std::vector<bool> selects;
   std::vector<uint8_t> written;
   std::size_t ack_writes = 1000;
@@ -61,6 +67,7 @@ struct Bus {
     i2c.attach(target);
     i2c.write(I2c::kCr2, 16, 4);
     i2c.write(I2c::kCcr, ccr, 4);
+    i2c.write(I2c::kTrise, 17, 4);  // 1000 ns at 16 MHz, + 1
     i2c.write(I2c::kCr1, I2c::kPe, 4);
   }
   uint32_t sr1() { return i2c.read(I2c::kSr1, 4); }
@@ -126,6 +133,59 @@ TEST(I2cBus, SclPeriodFollowsCcrDutyAndPclk1) {
     EXPECT_FALSE(i2c.read(I2c::kSr1, 4) & I2c::kAf) << c.what;
     soc.advance(1);
     EXPECT_TRUE(i2c.read(I2c::kSr1, 4) & I2c::kAf) << c.what << ": nobody at 0x48";
+  }
+}
+
+// CCR, TRISE and FREQ checked as START is asked for, at PCLK1 16 MHz.
+TEST(I2cBus, TimingOutsideTheModesLimitsIsReportedAtStart) {
+  struct Case {
+    uint32_t ccr, trise;
+    const char* says;  // nullptr: nothing reported
+  } const cases[] = {
+      {80, 17, nullptr},
+      {I2c::kFs | 14, 5, nullptr},
+      {80, 2, "TRISE=2 is below the 17 that FREQ=16 MHz and standard mode's 1000 ns"},
+      {I2c::kFs | 14, 4, "TRISE=4 is below the 5 that FREQ=16 MHz and fast mode's 300 ns"},
+      {60, 17, "SCL at 133 kHz from CCR and PCLK1, above standard mode's 100 kHz"},
+      {I2c::kFs | 10, 17, "SCL at 533 kHz from CCR and PCLK1, above fast mode's 400 kHz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("CCR " + std::to_string(c.ccr) + " TRISE " + std::to_string(c.trise));
+    Bus b(c.ccr);
+    b.i2c.write(I2c::kCr1, 0, 4);
+    b.i2c.write(I2c::kTrise, c.trise, 4);
+    b.i2c.write(I2c::kCr1, I2c::kPe, 4);
+    EXPECT_TRUE(b.soc.reports.empty()) << "nothing before START";
+    b.cr1_set(I2c::kStart);
+    ASSERT_EQ(b.soc.reports.size(), c.says ? 1u : 0u);
+    if (c.says) EXPECT_NE(b.soc.reports[0].find(c.says), std::string::npos) << b.soc.reports[0];
+  }
+}
+
+// A target holding SCL low delays each byte, and the flag that ends it, by
+// as long as it holds it.
+TEST(I2cBus, TargetStretchingDelaysEachByteAndItsFlag) {
+  for (const uint64_t stretch : {uint64_t{0}, 35 * kPsPerUs}) {
+    SCOPED_TRACE(stretch);
+    Bus w;
+    w.target.stretch = stretch;
+    w.cr1_set(I2c::kStart);
+    w.wait(I2c::kSb);
+    w.sr1();
+    w.i2c.write(I2c::kDr, 0x3C << 1, 4);
+    EXPECT_EQ(w.wait(I2c::kAddr), 9 * kPeriod100k + stretch) << "address";
+    w.clear_addr();
+    w.i2c.write(I2c::kDr, 0x11, 4);
+    EXPECT_EQ(w.wait(I2c::kBtf), 9 * kPeriod100k + stretch) << "byte written";
+    EXPECT_EQ(w.target.stretch_asks, 2u) << "once per byte";
+
+    Bus r;
+    r.target.stretch = stretch;
+    ASSERT_TRUE(r.address(0x3C << 1 | 1) & I2c::kAddr);
+    r.cr1_set(I2c::kAck);
+    r.clear_addr();
+    EXPECT_EQ(r.wait(I2c::kRxne), 9 * kPeriod100k + stretch) << "byte read";
+    EXPECT_EQ(r.i2c.read(I2c::kDr, 4), 1u);
   }
 }
 
@@ -359,6 +419,32 @@ TEST(I2cBus, WithoutItsPinsStartDoesNothingOnTheBus) {
     EXPECT_EQ((b.sr1() & I2c::kSb) != 0, c.works) << c.what;
     EXPECT_EQ((b.sr2() & I2c::kBusy) != 0, c.works) << c.what;
     EXPECT_EQ(b.soc.reports.size(), c.works ? 0u : 1u) << c.what;
+  }
+}
+
+// SMBus, PEC, NOSTRETCH, slave addressing and 10-bit headers are reported
+// once each; the master transfer goes on as a plain I2C one.
+TEST(I2cBus, LeftOutFeaturesAreReportedOnce) {
+  const struct {
+    uint32_t cr1, oar1;
+    uint8_t header;  // the address byte sent
+    const char* says;
+  } cases[] = {
+      {I2c::kSmbus, 0, 0x3C << 1, "SMBus mode (SMBUS) is not modelled"},
+      {I2c::kAlert, 0, 0x3C << 1, "SMBus alert (ALERT) is not modelled"},
+      {I2c::kEnpec, 0, 0x3C << 1, "packet error checking (ENPEC, PEC) is not modelled"},
+      {I2c::kNostretch, 0, 0x3C << 1, "NOSTRETCH, a slave-mode setting) is not modelled"},
+      {I2c::kAck, 0x42 << 1, 0x3C << 1, "slave mode is not modelled"},
+      {0, 0, 0xF0, "10-bit addressing is not modelled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    Bus b;
+    b.i2c.write(I2c::kOar1, c.oar1, 4);
+    for (int i = 0; i < 2; ++i) b.i2c.write(I2c::kCr1, I2c::kPe | c.cr1, 4);
+    b.address(c.header);
+    ASSERT_EQ(b.soc.reports.size(), 1u);
+    EXPECT_NE(b.soc.reports[0].find(c.says), std::string::npos) << b.soc.reports[0];
   }
 }
 

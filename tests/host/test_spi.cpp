@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/dma.h"
 #include "devices/gpio.h"
 #include "devices/spi.h"
 #include "devices/spi_flash.h"
@@ -421,6 +423,75 @@ INSTANTIATE_TEST_SUITE_P(Crc, SpiCrc,
                          ::testing::Values(CrcCase{"peer sends the right CRC", true, false},
                                            CrcCase{"peer sends a wrong CRC", false, true}));
 
+// SRAM for DMA2 and SPI1's DR at its bus address.
+class SpiBusSoc : public f411test::FakeSoc {
+ public:
+  static constexpr uint32_t kSram = 0x20000000, kSpi1Dr = 0x4001300C;
+  std::vector<uint8_t> sram = std::vector<uint8_t>(64, 0);
+  Spi* spi = nullptr;
+  bool dma_read(uint32_t addr, unsigned size, uint32_t& v) override {
+    if (addr == kSpi1Dr) return v = spi->read(Spi::kDr, size), true;
+    if (addr < kSram || addr - kSram + size > sram.size()) return false;
+    v = 0;
+    std::memcpy(&v, &sram[addr - kSram], size);
+    return true;
+  }
+  bool dma_write(uint32_t addr, unsigned size, uint32_t v) override {
+    if (addr == kSpi1Dr) return spi->write(Spi::kDr, v, size), true;
+    if (addr < kSram || addr - kSram + size > sram.size()) return false;
+    std::memcpy(&sram[addr - kSram], &v, size);
+    return true;
+  }
+};
+
+// With CRCEN and DMA the CRC follows the TX stream's last byte by itself
+// (DMA2 stream 3 channel 3 out, stream 2 channel 3 in); the peer's CRC
+// after the data is checked.
+TEST_P(SpiCrc, Crc8FollowsTheLastDmaItemByItself) {
+  const CrcCase& c = GetParam();
+  SpiBusSoc soc;
+  f411::ClockTree clocks;
+  clocks.pclk2_hz = 84000000;
+  soc.set_clocks(clocks);
+  Spi spi(soc, "SPI1");
+  f411::Dma dma2(soc, 2);
+  soc.spi = &spi;
+  soc.attach(spi);
+  soc.attach(dma2);
+  spi.reset();
+  dma2.reset();
+  RecordingPeer peer;
+  spi.attach_peer(&peer, {'A', 5}, {'A', 6}, {'A', 7});
+  spi.connect_dma(&dma2, f411::DmaRequest::kSpi1Tx, f411::DmaRequest::kSpi1Rx);
+  const std::string data = "123456789";
+  std::memcpy(soc.sram.data(), data.data(), data.size());
+  for (char ch : data) peer.replies.push_back(static_cast<uint8_t>(ch));
+  peer.replies.push_back(c.peer_crc_right ? 0xF4 : 0xF5);
+  const auto stream = [&](int s, uint32_t dir, uint32_t mem) {
+    const uint32_t o = f411::Dma::stream_offset(s);
+    dma2.write(o + f411::Dma::kNdtr, static_cast<uint32_t>(data.size()), 4);
+    dma2.write(o + f411::Dma::kPar, SpiBusSoc::kSpi1Dr, 4);
+    dma2.write(o + f411::Dma::kM0ar, mem, 4);
+    dma2.write(o + f411::Dma::kCr,
+               3u << f411::Dma::kChselShift | dir << f411::Dma::kDirShift | f411::Dma::kMinc |
+                   f411::Dma::kEn,
+               4);
+  };
+  stream(2, f411::Dma::kDirP2M, SpiBusSoc::kSram + 32);
+  stream(3, f411::Dma::kDirM2P, SpiBusSoc::kSram);
+  spi.write(Spi::kCrcpr, 0x07, 4);
+  spi.write(Spi::kCr1, kMaster | Spi::kCrcen, 4);
+  spi.write(Spi::kCr2, Spi::kTxdmaen | Spi::kRxdmaen, 4);
+  soc.advance(100 * spi.frame_time_ps());
+  ASSERT_EQ(peer.frames.size(), data.size() + 1);
+  EXPECT_EQ(peer.frames.back().mosi, 0xF4u) << "the CRC frame";
+  EXPECT_EQ(std::string(soc.sram.begin() + 32, soc.sram.begin() + 32 + 9), data);
+  EXPECT_EQ(spi.read(Spi::kDr, 4), c.peer_crc_right ? 0xF4u : 0xF5u) << "left for software";
+  EXPECT_EQ((spi.read(Spi::kSr, 4) & Spi::kCrcerr) != 0, c.crcerr);
+  EXPECT_FALSE(spi.read(Spi::kCr1, 4) & Spi::kCrcnext);
+  EXPECT_TRUE(soc.reports.empty()) << soc.reports.front();
+}
+
 TEST(Spi, Crc16OverSixteenBitFramesRestartsWithCrcen) {
   Bench b;
   b.spi.write(Spi::kCrcpr, 0x1021, 4);
@@ -669,6 +740,120 @@ TEST_P(SpiFlashImage, ReadsIdErasesProgramsAndReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spi, SpiFlashImage, ::testing::ValuesIn(kImages));
+
+// ---------------------------------------------------------------------------
+// SPI2 as a slave clocked from outside through its pins (spi_slave image).
+
+struct SlaveCase {
+  bool cpol, cpha, lsbfirst;
+  unsigned bits;
+  bool partial_first;  // three bits, then NSS high, before the two frames
+  uint32_t mosi[2];
+  uint32_t miso[2];  // what the master reads
+};
+// The image answers 5A C3, 96 0F, 81 7E, BEEF 1234 and 42 24. In case 1 the
+// abandoned partial frame took 96 from the TX buffer: the first frame sends
+// 0F, and the second, with the TX buffer empty, the word received last.
+const SlaveCase kSlaveCases[] = {
+    {false, false, false, 8, false, {0xA5, 0x3C}, {0x5A, 0xC3}},
+    {false, true, false, 8, true, {0x01, 0x80}, {0x0F, 0x01}},
+    {true, false, true, 8, false, {0xC8, 0x13}, {0x81, 0x7E}},
+    {true, true, false, 16, false, {0xCAFE, 0x0F0F}, {0xBEEF, 0x1234}},
+    {false, false, false, 8, false, {0x99, 0x66}, {0x42, 0x24}},  // by DMA
+};
+
+uint32_t Reversed(uint32_t word, unsigned bits) {
+  uint32_t out = 0;
+  for (unsigned i = 0; i < bits; ++i) out |= ((word >> i) & 1u) << (bits - 1 - i);
+  return out;
+}
+
+TEST(SpiSlaveImage, OutsideMasterClocksEveryModeThroughThePins) {
+  auto sim = f411test::load("spi/spi_slave");
+  constexpr uint64_t kHalf = 5 * kPsPerUs;  // half an SCK period
+  const auto drive = [&sim](const char* pin, uint64_t at, bool level) {
+    ASSERT_TRUE(sim->drive_pin(pin, at, level)) << pin;
+  };
+  std::vector<std::vector<uint64_t>> captures;  // per case: the capture edges
+  uint64_t t = kPsPerMs;
+  for (const SlaveCase& c : kSlaveCases) {
+    drive("PB12", t, true);
+    drive("PB13", t, c.cpol);
+    // Clocks while NSS is high reach no slave.
+    for (int k = 0; k < 3; ++k) {
+      drive("PB15", t + (2 * k + 1) * kHalf, k & 1);
+      drive("PB13", t + (2 * k + 1) * kHalf + kHalf / 2, !c.cpol);
+      drive("PB13", t + (2 * k + 2) * kHalf, c.cpol);
+    }
+    t += 8 * kHalf;
+    if (c.partial_first) {
+      drive("PB12", t, false);
+      for (int k = 0; k < 3; ++k) {
+        drive("PB13", t + (2 * k + 1) * kHalf, !c.cpol);
+        drive("PB13", t + (2 * k + 2) * kHalf, c.cpol);
+      }
+      t += 8 * kHalf;
+      drive("PB12", t, true);
+      t += 20 * kHalf;
+    }
+    drive("PB12", t, false);
+    std::vector<uint64_t> edges;
+    for (uint32_t word : c.mosi) {
+      const uint32_t wire = c.lsbfirst ? Reversed(word, c.bits) : word;
+      for (unsigned b = 0; b < c.bits; ++b) {
+        const bool bit = (wire >> (c.bits - 1 - b)) & 1u;
+        if (!c.cpha) {
+          drive("PB15", t + kHalf / 2, bit);
+          t += kHalf;
+          drive("PB13", t, !c.cpol);
+          edges.push_back(t);
+          t += kHalf;
+          drive("PB13", t, c.cpol);
+        } else {
+          t += kHalf;
+          drive("PB13", t, !c.cpol);
+          drive("PB15", t + kHalf / 2, bit);
+          t += kHalf;
+          drive("PB13", t, c.cpol);
+          edges.push_back(t);
+        }
+      }
+      t += 20 * kHalf;  // time for the image to answer between frames
+    }
+    drive("PB12", t, true);
+    captures.push_back(edges);
+    t = (t / kPsPerMs + 1) * kPsPerMs;
+  }
+  const f411::RunResult r = sim->run(f411test::until(t + kPsPerMs));
+  f411test::expect_exit(*sim, r, 0);
+  ASSERT_EQ(f411test::variable(*sim, "cases_done"), std::size(kSlaveCases));
+
+  // MISO (PB14) as the master samples it at each capture edge.
+  const nlohmann::json state = nlohmann::json::parse(sim->state_json({}));
+  std::vector<std::pair<uint64_t, bool>> miso;  // (time in ps, level)
+  for (const auto& e : state.at("pin_events"))
+    if (e.at("pin") == "PB14")
+      miso.emplace_back(e.at("time_ns").get<uint64_t>() * 1000, e.at("level").get<int>() != 0);
+  const auto miso_at = [&miso](uint64_t at) {
+    bool level = false;  // never driven before
+    for (const auto& [when, lv] : miso)
+      if (when <= at) level = lv;
+    return level;
+  };
+  for (std::size_t i = 0; i < std::size(kSlaveCases); ++i) {
+    const SlaveCase& c = kSlaveCases[i];
+    SCOPED_TRACE("case " + std::to_string(i));
+    for (unsigned f = 0; f < 2; ++f) {
+      EXPECT_EQ(f411test::variable(*sim, "rx", static_cast<uint32_t>(2 * i + f)) & 0xFFFF,
+                c.mosi[f])
+          << "frame " << f << " received";
+      uint32_t wire = 0;
+      for (unsigned b = 0; b < c.bits; ++b)
+        wire = (wire << 1) | (miso_at(captures[i][f * c.bits + b]) ? 1u : 0u);
+      EXPECT_EQ(c.lsbfirst ? Reversed(wire, c.bits) : wire, c.miso[f]) << "frame " << f << " sent";
+    }
+  }
+}
 
 TEST(SpiFlashCli, StartsFromTheFileAndKeepsItUnchanged) {
   const std::string dir = f411test::temp_dir();

@@ -1,6 +1,7 @@
-// USART1 and USART6: the usart_* images (tests/target/usart) echo what they
+// USART1, USART2 and USART6: the usart_* images (tests/target/usart) echo what they
 // receive, or move it with DMA, through a file and a pseudo-terminal at
-// several baud rates and frame formats; frame timing from BRR and PCLK2;
+// several baud rates and frame formats (USART2 through the ST-LINK bridge);
+// frame timing from BRR and the kernel clock;
 // parity, framing, noise, IDLE and break flags as the line drives them; a
 // break sent with SBK and the pins checked through their alternate
 // functions.
@@ -34,7 +35,7 @@ struct LineCase {
   const char* image;  // under usart/
   const char* usart;
   const char* input;    // what the peer sends
-  uint32_t brr;         // at PCLK2 84 MHz
+  uint32_t brr;         // at PCLK2 84 MHz (USART2: PCLK1 42 MHz)
   unsigned frame_bits;  // start + data (parity included) + stop
 };
 const LineCase kLines[] = {
@@ -45,7 +46,13 @@ const LineCase kLines[] = {
     {"usart_1_pa_dma", "USART1", "dma1 in.", 0x2D9, 10},  // DMA both ways, PA9/PA10
     {"usart_6_pa_dma_9e1", "USART6", "dma 9e1!", 0x5B2, 11},  // DMA, 57600 8 data + even
     {"usart_1_pb_dma_7o2", "USART1", "7o2 dma.", 0x16D, 11},  // DMA, 230400 7 data + odd, 2 stop
+    // USART2 through the ST-LINK bridge, its line at USART2's format.
+    {"usart_2_pa_9600", "USART2", "slow 96.", 0x1117, 10},    // 9600 8N1
+    {"usart_2_pa_dma_9e1", "USART2", "dma 9e1!", 0x2D9, 11},  // DMA, 57600 8 data + even
+    {"usart_2_pa_dma_7o2", "USART2", "7o2 dma.", 0xB6, 11},   // DMA, 230400 7 data + odd, 2 stop
 };
+
+bool IsConsole(const LineCase& c) { return std::string(c.usart) == "USART2"; }
 
 std::string Expected(const LineCase& c) { return std::string("ok\r\n") + c.input; }
 
@@ -152,20 +159,36 @@ TEST_P(UsartLine, EchoesThroughAPseudoTerminal) {
   close(fd);
 }
 
+// --uart NAME=stdio: a pipe's bytes wait for the receiver, the USART's bytes
+// go to stdout (USART2's as the console; the others' with the console kept
+// off stdout by --quiet).
+TEST_P(UsartLine, EchoesThroughStandardInputAndOutput) {
+  const LineCase& c = GetParam();
+  const f411test::CommandResult r = f411test::run_command(
+      std::string("printf '") + c.input + "' | " + F411SIM_PATH + " " +
+      image(std::string("usart/") + c.image) + (IsConsole(c) ? "" : " --quiet") +
+      " --time 2s --uart " + c.usart + "=stdio");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, Expected(c));
+}
+
 INSTANTIATE_TEST_SUITE_P(Images, UsartLine, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(info.param.image); });
 
 // Back to back, each greeting byte ends one frame after the last: frame
-// bits x BRR cycles of PCLK2 (84 MHz).
+// bits x BRR cycles of PCLK2 (84 MHz), of PCLK1 (42 MHz) for USART2.
 TEST(UsartTiming, GreetingFramesFollowBrrAndFormat) {
   for (const LineCase& c : kLines) {
     SCOPED_TRACE(c.image);
     auto sim = f411test::load(std::string("usart/") + c.image);
     std::vector<uint64_t> t_ns;
-    sim->on_uart(c.usart, [&](uint64_t t, int) { t_ns.push_back(t); });
+    if (IsConsole(c))
+      sim->on_console([&](uint64_t t, uint8_t) { t_ns.push_back(t); });
+    else
+      sim->on_uart(c.usart, [&](uint64_t t, int) { t_ns.push_back(t); });
     sim->run(f411test::until(20 * f411::kPsPerMs));
     ASSERT_EQ(t_ns.size(), 4u);
-    const double frame_ns = 1e9 * c.frame_bits * c.brr / 84e6;
+    const double frame_ns = 1e9 * c.frame_bits * c.brr / (IsConsole(c) ? 42e6 : 84e6);
     for (std::size_t i = 2; i < t_ns.size(); ++i)
       EXPECT_NEAR(static_cast<double>(t_ns[i] - t_ns[i - 1]), frame_ns, 1.0) << i;
   }
@@ -261,6 +284,22 @@ TEST(UsartBreak, SbkSendsABreakAfterTheFrame) {
   EXPECT_EQ(rig.sent[0], std::make_pair(frame, int{'x'}));
   EXPECT_EQ(rig.sent[1], std::make_pair(2 * frame, -1));
   EXPECT_EQ(rig.usart.read(f411::Usart::kCr1, 4) & kSbk, 0u);
+}
+
+// With LINEN the break is 13 low bits and the high bit after them: 14 bit
+// times of 139 PCLK2 cycles at 16 MHz.
+TEST(UsartBreak, LinBreakLastsThirteenBitsAndItsStopBit) {
+  constexpr uint32_t kUeTe = 1u << 13 | 1u << 3, kSbk = 1u << 0, kLinen = 1u << 14;
+  UsartRig rig;
+  rig.usart.write(f411::Usart::kCr2, kLinen, 4);
+  rig.usart.write(f411::Usart::kCr1, kUeTe | kSbk, 4);
+  rig.usart.write(f411::Usart::kDr, 'y', 4);
+  rig.soc.advance(f411::kPsPerMs);
+  const uint64_t lin_break = (14ull * 139 * f411::kPsPerS + 8000000) / 16000000;
+  ASSERT_EQ(rig.sent.size(), 2u);
+  EXPECT_EQ(rig.sent[0], std::make_pair(lin_break, -1));
+  EXPECT_EQ(rig.sent[1], std::make_pair(lin_break + rig.usart.frame_time_ps(), int{'y'}))
+      << "the byte waiting in DR follows";
 }
 
 // USART6 reaches its peer only through PA11/PC6 in AF8 (TX) and PA12/PC7

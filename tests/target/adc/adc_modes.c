@@ -3,7 +3,9 @@
 // (IN8) to 0.5 V; VREFINT and the temperature sensor are on. Each case
 // keeps its data, and the core cycles (DWT) a conversion or the gap
 // between two took, for the host to check:
-//   single      VREFINT, the temperature sensor (480-cycle samples), IN0 (3)
+//   single      VREFINT, the temperature sensor (480-cycle samples), IN0 (3),
+//               then VBAT/4 on IN18 with VBATE (VBAT tied to 3.3 V on the board)
+//   watchdog    IN0 against HTR just below and just above its code
 //   continuous  IN0 with 15-cycle samples, four results back to back
 //   scan        IN0, IN17, IN18, IN8 with EOCS (EOC after each)
 //   discontinuous  IN0, IN8, IN17, IN0 two per SWSTART
@@ -24,6 +26,8 @@
 #define ADC_SMPR1 REG32(ADC1_BASE + 0x0C)
 #define ADC_SMPR2 REG32(ADC1_BASE + 0x10)
 #define ADC_JOFR(n) REG32(ADC1_BASE + 0x14 + 4u * ((n)-1))
+#define ADC_HTR REG32(ADC1_BASE + 0x24)
+#define ADC_LTR REG32(ADC1_BASE + 0x28)
 #define ADC_SQR1 REG32(ADC1_BASE + 0x2C)
 #define ADC_SQR3 REG32(ADC1_BASE + 0x34)
 #define ADC_JSQR REG32(ADC1_BASE + 0x38)
@@ -31,9 +35,13 @@
 #define ADC_DR REG32(ADC1_BASE + 0x4C)
 #define ADC_CCR REG32(ADC1_BASE + 0x304)
 
+#define SR_AWD (1u << 0)
 #define SR_EOC (1u << 1)
 #define SR_JEOC (1u << 2)
 #define SR_OVR (1u << 5)
+#define CR1_AWDCH(ch) ((uint32_t)(ch))
+#define CR1_AWDSGL (1u << 9)
+#define CR1_AWDEN (1u << 23)
 #define CR1_SCAN (1u << 8)
 #define CR1_DISCEN (1u << 11)
 #define CR1_DISCNUM(n) ((uint32_t)(n) << 13)
@@ -47,6 +55,7 @@
 #define CR2_EXTEN_RISING (1u << 28)
 #define CR2_SWSTART (1u << 30)
 #define CCR_ADCPRE_DIV4 (1u << 16)
+#define CCR_VBATE (1u << 22)
 #define CCR_TSVREFE (1u << 23)
 #define SQR1_L(n) ((uint32_t)((n)-1) << 20)
 #define SQ(pos, ch) ((uint32_t)(ch) << (5 * ((pos)-1)))  // SQ1-SQ6 in SQR3
@@ -90,6 +99,8 @@
 #define CR2_EXTEN_FALLING (2u << 28)
 
 volatile uint32_t single_data[3], single_cycles[3];
+volatile uint32_t vbat_data, vbat_cycles;
+volatile uint32_t awd_below, awd_above;  // SR.AWD with HTR under IN0's code, then over it
 volatile uint32_t cont_data[4], cont_gap[3];
 volatile uint32_t scan_data[4], scan_cycles;
 volatile uint32_t disc_data[4], disc_waiting;
@@ -180,6 +191,24 @@ int main(void) {
   single_data[0] = convert_once(17, 7, &single_cycles[0]);
   single_data[1] = convert_once(18, 7, &single_cycles[1]);
   single_data[2] = convert_once(0, 0, &single_cycles[2]);
+  ADC_CCR = CCR_ADCPRE_DIV4 | CCR_VBATE;
+  vbat_data = convert_once(18, 7, &vbat_cycles);
+  ADC_CCR = CCR_ADCPRE_DIV4 | CCR_TSVREFE;
+
+  // The analog watchdog on IN0 alone (1.65 V: code 2048).
+  const uint32_t htr[2] = {2047, 2048};
+  volatile uint32_t* const awd[2] = {&awd_below, &awd_above};
+  for (int i = 0; i < 2; i++) {
+    ADC_SR = 0;
+    ADC_HTR = htr[i];
+    ADC_LTR = 0;
+    ADC_CR1 = CR1_AWDEN | CR1_AWDSGL | CR1_AWDCH(0);
+    uint32_t cycles;
+    (void)convert_once(0, 0, &cycles);
+    *awd[i] = ADC_SR & SR_AWD;
+  }
+  ADC_CR1 = 0;
+  ADC_SR = 0;
 
   // Continuous: IN0, 15-cycle samples.
   ADC_SMPR2 = 1u << 0;

@@ -1,6 +1,7 @@
 // DMA2 stream 0 copies 48 bytes of flash to SRAM, memory to memory, once per
 // case: every PSIZE and MSIZE, every FIFO threshold, single and INCR4
-// memory bursts, and DMDIS clear (memory to memory uses the FIFO anyway).
+// memory bursts, and DMDIS clear (memory to memory uses the FIFO anyway, and
+// the hardware sets DMDIS).
 // Each case's destination is a 64-byte slot filled with 0xEE first; the
 // stream's flags and NDTR after the case are kept for the host. The last
 // case runs with the transfer-complete interrupt. A word copy is timed in
@@ -48,6 +49,7 @@ static const uint8_t src[BYTES] __attribute__((aligned(4))) = {
 uint8_t dst[CASES][SLOT] __attribute__((aligned(4)));
 volatile uint32_t isr[CASES];
 volatile uint32_t ndtr[CASES];
+volatile uint32_t fcr[CASES];
 volatile uint32_t case_count;
 volatile uint32_t tc_irqs;
 volatile uint32_t word_copy_cycles;
@@ -80,6 +82,7 @@ static uint32_t run_case(unsigned n, unsigned psize, unsigned msize, unsigned ft
   const uint32_t cycles = DWT_CYCCNT - start;
   isr[n] = DMA2_LISR & DMA_S0_FLAGS;
   ndtr[n] = DMA2_S0NDTR;
+  fcr[n] = DMA2_S0FCR;
   return cycles;
 }
 

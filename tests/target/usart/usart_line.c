@@ -1,9 +1,10 @@
-// USART1 or USART6 on the pins, format and baud rate this image is built
-// with (see CMakeLists.txt), at 84 MHz (APB2 84 MHz). It sends "ok\r\n",
+// USART1, USART2 or USART6 on the pins, format and baud rate this image is
+// built with (see CMakeLists.txt), at 84 MHz (APB2 84 MHz, APB1 42 MHz for
+// USART2, whose DMA is DMA1's; the others' is DMA2's). It sends "ok\r\n",
 // switches the receiver on, then:
 //   echo mode: sends back every byte it receives (its data bits) until a
 //     '.', collecting the error and line flags it sees in SR;
-//   DMA mode: receives 8 bytes with a DMA2 stream (peripheral to memory,
+//   DMA mode: receives 8 bytes with a DMA stream (peripheral to memory,
 //     direct), then sends them back with another (memory to peripheral,
 //     through the FIFO from word reads).
 // It ends once the last frame has left (semihosting exit 0).
@@ -19,12 +20,21 @@
 
 #if LINE_USART == 1
 #define USART_BASE 0x40011000u
+#define USART_CLOCK_ENR RCC_APB2ENR
 #define USART_CLOCK (1u << 4)
 #define RX_STREAM 2
 #define TX_STREAM 7
 #define DMA_CHANNEL 4
+#elif LINE_USART == 2
+#define USART_BASE 0x40004400u
+#define USART_CLOCK_ENR RCC_APB1ENR
+#define USART_CLOCK RCC_APB1ENR_USART2EN
+#define RX_STREAM 5
+#define TX_STREAM 6
+#define DMA_CHANNEL 4
 #else
 #define USART_BASE 0x40011400u
+#define USART_CLOCK_ENR RCC_APB2ENR
 #define USART_CLOCK (1u << 5)
 #define RX_STREAM 1
 #define TX_STREAM 6
@@ -51,13 +61,19 @@
 #define CR3_DMAR (1u << 6)
 #define CR3_DMAT (1u << 7)
 
-#define DMA2_BASE 0x40026400u
-#define DMA2_ISR(s) REG32(DMA2_BASE + ((s) < 4 ? 0x00 : 0x04))
-#define DMA2_SCR(s) REG32(DMA2_BASE + 0x10 + 0x18 * (s))
-#define DMA2_SNDTR(s) REG32(DMA2_BASE + 0x14 + 0x18 * (s))
-#define DMA2_SPAR(s) REG32(DMA2_BASE + 0x18 + 0x18 * (s))
-#define DMA2_SM0AR(s) REG32(DMA2_BASE + 0x1C + 0x18 * (s))
-#define DMA2_SFCR(s) REG32(DMA2_BASE + 0x24 + 0x18 * (s))
+#if LINE_USART == 2
+#define LINE_DMA_BASE 0x40026000u
+#define RCC_AHB1ENR_LINE_DMAEN (1u << 21)  // DMA1EN
+#else
+#define LINE_DMA_BASE 0x40026400u
+#define RCC_AHB1ENR_LINE_DMAEN (1u << 22)  // DMA2EN
+#endif
+#define DMA_ISR(s) REG32(LINE_DMA_BASE + ((s) < 4 ? 0x00 : 0x04))
+#define DMA_SCR(s) REG32(LINE_DMA_BASE + 0x10 + 0x18 * (s))
+#define DMA_SNDTR(s) REG32(LINE_DMA_BASE + 0x14 + 0x18 * (s))
+#define DMA_SPAR(s) REG32(LINE_DMA_BASE + 0x18 + 0x18 * (s))
+#define DMA_SM0AR(s) REG32(LINE_DMA_BASE + 0x1C + 0x18 * (s))
+#define DMA_SFCR(s) REG32(LINE_DMA_BASE + 0x24 + 0x18 * (s))
 #define DMA_TCIF(s) (1u << (5 + ((s) % 4 == 0 ? 0 : (s) % 4 == 1 ? 6 : (s) % 4 == 2 ? 16 : 22)))
 #define DMA_CR_EN (1u << 0)
 #define DMA_CR_DIR_M2P (1u << 6)
@@ -66,7 +82,6 @@
 #define DMA_CR_CHSEL(c) ((uint32_t)(c) << 25)
 #define DMA_FCR_DMDIS (1u << 2)
 #define DMA_FCR_FTH_FULL 3u
-#define RCC_AHB1ENR_DMA2EN (1u << 22)
 
 #define DATA_MASK \
   ((((CR1_FORMAT) & (1u << 12)) ? 0x1FFu : 0xFFu) >> (((CR1_FORMAT) & (1u << 10)) ? 1 : 0))
@@ -92,7 +107,7 @@ static void put(uint32_t c) {
 
 int main(void) {
   clock_84mhz();
-  RCC_APB2ENR |= USART_CLOCK;
+  USART_CLOCK_ENR |= USART_CLOCK;
   pin_af(TX_PORT, TX_PIN);
   pin_af(RX_PORT, RX_PIN);
   USART_BRR_REG = LINE_BRR;
@@ -103,24 +118,24 @@ int main(void) {
   for (const char* p = "ok\r\n"; *p; p++) put((uint32_t)*p);
 
 #if LINE_DMA
-  RCC_AHB1ENR |= RCC_AHB1ENR_DMA2EN;
-  DMA2_SPAR(RX_STREAM) = (uint32_t)&USART_DR;
-  DMA2_SM0AR(RX_STREAM) = (uint32_t)rx_buf;
-  DMA2_SNDTR(RX_STREAM) = sizeof rx_buf;
-  DMA2_SCR(RX_STREAM) = DMA_CR_CHSEL(DMA_CHANNEL) | DMA_CR_MINC | DMA_CR_EN;
+  RCC_AHB1ENR |= RCC_AHB1ENR_LINE_DMAEN;
+  DMA_SPAR(RX_STREAM) = (uint32_t)&USART_DR;
+  DMA_SM0AR(RX_STREAM) = (uint32_t)rx_buf;
+  DMA_SNDTR(RX_STREAM) = sizeof rx_buf;
+  DMA_SCR(RX_STREAM) = DMA_CR_CHSEL(DMA_CHANNEL) | DMA_CR_MINC | DMA_CR_EN;
   USART_CR3_REG |= CR3_DMAR;
   USART_CR1_REG |= CR1_RE;
-  while (!(DMA2_ISR(RX_STREAM) & DMA_TCIF(RX_STREAM))) {
+  while (!(DMA_ISR(RX_STREAM) & DMA_TCIF(RX_STREAM))) {
   }
-  rx_count = sizeof rx_buf - DMA2_SNDTR(RX_STREAM);
-  DMA2_SPAR(TX_STREAM) = (uint32_t)&USART_DR;
-  DMA2_SM0AR(TX_STREAM) = (uint32_t)rx_buf;
-  DMA2_SNDTR(TX_STREAM) = sizeof rx_buf;
-  DMA2_SFCR(TX_STREAM) = DMA_FCR_DMDIS | DMA_FCR_FTH_FULL;
-  DMA2_SCR(TX_STREAM) =
+  rx_count = sizeof rx_buf - DMA_SNDTR(RX_STREAM);
+  DMA_SPAR(TX_STREAM) = (uint32_t)&USART_DR;
+  DMA_SM0AR(TX_STREAM) = (uint32_t)rx_buf;
+  DMA_SNDTR(TX_STREAM) = sizeof rx_buf;
+  DMA_SFCR(TX_STREAM) = DMA_FCR_DMDIS | DMA_FCR_FTH_FULL;
+  DMA_SCR(TX_STREAM) =
       DMA_CR_CHSEL(DMA_CHANNEL) | DMA_CR_DIR_M2P | DMA_CR_MINC | DMA_CR_MSIZE_WORD | DMA_CR_EN;
   USART_CR3_REG |= CR3_DMAT;
-  while (!(DMA2_ISR(TX_STREAM) & DMA_TCIF(TX_STREAM))) {
+  while (!(DMA_ISR(TX_STREAM) & DMA_TCIF(TX_STREAM))) {
   }
 #else
   USART_CR1_REG |= CR1_RE;
