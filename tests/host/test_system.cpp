@@ -148,6 +148,15 @@ const PeripheralResetCase kPeripheralResets[] = {
     {"USART1.BRR", 0x0000016D, 0},
     {"USART6.BRR", 0x0000008B, 0},
     {"PWR.CR", 0x0000C100, 0x00008000},
+    {"SPI1.CRCPR", 0x00000011, 0x00000007},
+    {"SPI2.CRCPR", 0x00000022, 0x00000007},
+    {"SPI3.CRCPR", 0x00000033, 0x00000007},
+    {"SPI4.CRCPR", 0x00000044, 0x00000007},
+    {"SPI5.CRCPR", 0x00000055, 0x00000007},
+    {"I2C2.CR2", 0x00000010, 0},
+    {"I2C3.CR2", 0x00000010, 0},
+    {"ADC1.HTR", 0x00000123, 0x00000FFF},
+    {"ADC1.CCR", 0x00030000, 0},
 };
 
 TEST(PeripheralReset, EachResetBitRestoresItsPeripheralAndHoldsIt) {
