@@ -9,7 +9,8 @@ namespace f411 {
 namespace {
 // CR1
 constexpr uint32_t kCen = 1u << 0, kUdis = 1u << 1, kUrs = 1u << 2, kOpm = 1u << 3, kDir = 1u << 4,
-                   kCmsMask = 3u << 5, kArpe = 1u << 7, kCkdShift = 8;
+                   kCmsMask = 3u << 5, kCmsDown = 1u << 5, kCmsUp = 2u << 5, kArpe = 1u << 7,
+                   kCkdShift = 8;
 // CR2
 constexpr uint32_t kCcpc = 1u << 0, kCcus = 1u << 2, kCcds = 1u << 3, kMmsShift = 4, kOis1Shift = 8;
 constexpr uint32_t kTi1s = 1u << 7;  // TI1 is the XOR of the CH1, CH2 and CH3 pins
@@ -480,6 +481,34 @@ uint64_t Timer::ticks_to_value(uint32_t v) const {
   return v == 0 ? n : 0;
 }
 
+bool Timer::match_flags(uint32_t cnt) const {
+  const uint32_t cms = reg(kCr1) & kCmsMask;
+  if (cms == 0 || cms == kCmsMask) return true;
+  // The direction the counter reached cnt in: ARR only counting up, 0 only
+  // counting down.
+  const bool up = cnt == arr_active_ || (cnt != 0 && !down_);
+  return up == (cms == kCmsUp);
+}
+
+uint64_t Timer::centre_flag_ticks(uint32_t v) const {
+  const uint64_t arr = arr_active_, period = 2 * arr;
+  if (v > arr || period == 0) return 0;
+  // Positions in the cycle: 0..ARR counting up, then ARR+1..2ARR-1 down.
+  const uint64_t from = down_ ? (period - anchor_count_) % period : anchor_count_;
+  const auto ticks_to = [&](uint64_t p) {
+    const uint64_t d = (p + period - from) % period;
+    return d ? d : period;
+  };
+  const uint32_t cms = reg(kCr1) & kCmsMask;
+  uint64_t best = 0;
+  if (cms != kCmsDown && v != 0) best = ticks_to(v);  // reached counting up
+  if (cms != kCmsUp && v != arr) {                    // reached counting down
+    const uint64_t k = ticks_to(period - v);
+    if (!best || k < best) best = k;
+  }
+  return best;
+}
+
 uint64_t Timer::ticks_since_anchor(uint64_t t) const {
   const int64_t c = cycle_at(t);
   // A time before the anchor (an event older than the last access): none.
@@ -513,8 +542,9 @@ bool Timer::update_observable() const {
   for (int ch = 0; ch < channels_; ++ch)
     if (match_observable(ch)) return true;  // matches past this overflow
   const uint32_t cr1 = reg(kCr1), dier = reg(kDier);
-  if (cr1 & kUdis) return false;             // no update event: the counter just wraps
-  if (cr1 & (kOpm | kCmsMask)) return true;  // stops; turns CR1.DIR
+  if (cr1 & kCmsMask) return true;  // turns the counter and CR1.DIR, also with UDIS
+  if (cr1 & kUdis) return false;    // no update event: the counter just wraps
+  if (cr1 & kOpm) return true;      // stops
   if (!(reg(kSr) & kUif) || (dier & (kUie | kUde))) return true;
   if ((reg(kCr2) & kCcds) && (dier & (kCcifMask << 8))) return true;  // CCx DMA at updates
   if (master_mode() == kMmsUpdate && trgo_listened()) return true;
@@ -535,13 +565,17 @@ uint32_t Timer::lazy_flags(uint64_t t) const {
   for (int ch = 0; ch < channels_; ++ch) {
     if (!lazy_flag(ch)) continue;
     const uint32_t ccr = ccr_active_[ch];
+    if (centre_aligned()) {
+      const uint64_t k = centre_flag_ticks(ccr);
+      if (k && k <= ticks) flags |= kCcif(ch);
+      continue;
+    }
     const uint64_t k = ticks_to_value(ccr);
     bool hit = k && k <= ticks;
     if (!hit && ticks >= n && ccr <= arr_active_) {
       // Past the overflow the counter runs its steady cycle through every
-      // value up to ARR (centre-aligned: counted from the turn).
-      const uint64_t after = centre_aligned() ? 0 : down_ ? arr_active_ - ccr : ccr;
-      hit = ticks >= n + after;
+      // value up to ARR.
+      hit = ticks >= n + (down_ ? arr_active_ - ccr : ccr);
     }
     if (hit) flags |= kCcif(ch);
   }
@@ -766,14 +800,15 @@ bool Timer::pwm_level(int ch, uint32_t cnt) const {
 }
 
 void Timer::compare(uint32_t cnt) {
+  const bool flags = match_flags(cnt);
   for (int ch = 0; ch < channels_; ++ch)
-    if (is_output(ch) && ccr_active_[ch] == cnt) match(ch);
+    if (is_output(ch) && ccr_active_[ch] == cnt) match(ch, flags);
   settle_refs();
   drive_outputs();
   trgo_settle();
 }
 
-void Timer::match(int ch) {
+void Timer::match(int ch, bool flag) {
   switch (oc_mode(ch)) {
     case kOcActive:
       ref_[ch] = true;
@@ -787,7 +822,7 @@ void Timer::match(int ch) {
     default:
       break;
   }
-  cc_event(ch);
+  if (flag) cc_event(ch);
 }
 
 void Timer::cc_event(int ch) {

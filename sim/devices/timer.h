@@ -158,6 +158,13 @@ class Timer : public Device {
   // Ticks from the anchor until the counter next takes value v, up to the
   // next overflow or underflow (0: not before it).
   uint64_t ticks_to_value(uint32_t v) const;
+  // Centre-aligned: whether a match the counter reaches at `cnt` sets CCxIF
+  // (CMS 1: counting down only, 2: up only, 3: both); always when
+  // edge-aligned.
+  bool match_flags(uint32_t cnt) const;
+  // Centre-aligned, in the counter's steady cycle: ticks from the anchor to
+  // the first match at v that sets CCxIF (0: none).
+  uint64_t centre_flag_ticks(uint32_t v) const;
   uint32_t count_at(uint64_t t) const;
   // Whole counter ticks from the anchor to t.
   uint64_t ticks_since_anchor(uint64_t t) const;
@@ -200,7 +207,9 @@ class Timer : public Device {
   bool ref_observed(int ch) const;
   // Counter value `cnt` reached: matches, PWM levels.
   void compare(uint32_t cnt);
-  void match(int ch);
+  // The output mode's action at a match; `flag`: CCxIF and what comes with
+  // it (interrupt, DMA request, TRGO compare pulse).
+  void match(int ch, bool flag);
   // Recomputes levels that follow the counter or the mode (PWM, forced).
   void settle_refs();
   bool pwm_level(int ch, uint32_t cnt) const;
@@ -283,9 +292,9 @@ class Timer : public Device {
   uint32_t rep_count_ = 0;  // repetition down-counter
   uint32_t psc_phase_ = 0;  // external clock: edges since the last tick
   std::array<uint32_t, 4> ccr_active_{};
-  std::array<bool, 4> ref_{};          // OCxREF
-  std::array<bool, 4> ti_{};           // TIx input levels
-  std::array<bool, 4> ch_pin_{};       // the CHx pins' levels (TI1S: TI1 is CH1^CH2^CH3)
+  std::array<bool, 4> ref_{};     // OCxREF
+  std::array<bool, 4> ti_{};      // TIx input levels
+  std::array<bool, 4> ch_pin_{};  // the CHx pins' levels (TI1S: TI1 is CH1^CH2^CH3)
   bool ti_level(int ti) const;
   std::array<uint8_t, 4> ic_count_{};  // captures prescaled away
   bool trgi_ = false;                  // the slave's trigger input level

@@ -342,6 +342,58 @@ TEST(Timers, CompareFlagWithoutInterruptNeedsNoDeadline) {
   EXPECT_EQ(rd(t, Timer::kSr) & ccif(1), ccif(1));
 }
 
+TEST(Timers, CentreAlignedModesFlagMatchesCountingDownUpOrBoth) {
+  // ARR 100, CCR1 30, a tick a microsecond: the counter reaches 30 counting
+  // up at 30 and 230 us, counting down at 170 and 370 us. Polled and
+  // cleared every microsecond, with the interrupt (a deadline per match) and
+  // without (the flag computed when read).
+  struct Case {
+    uint32_t cms;
+    std::vector<uint64_t> flags_us;
+  };
+  const Case cases[] = {{1, {170, 370}}, {2, {30, 230}}, {3, {30, 170, 230, 370}}};
+  for (const Case& c : cases) {
+    for (bool irq : {false, true}) {
+      SCOPED_TRACE("CMS " + std::to_string(c.cms) + (irq ? " interrupt" : " polled"));
+      Chip chip;
+      Timer& t = chip.tim("TIM3");
+      wr(t, Timer::kCcr1, 30);
+      if (irq) wr(t, Timer::kDier, ccif(0));
+      chip.start(t, Chip::psc_us(t), 100, c.cms << 5);
+      std::vector<uint64_t> flags;
+      for (uint64_t us = 1; us <= 400; ++us) {
+        chip.run_us(us);
+        if (rd(t, Timer::kSr) & ccif(0)) {
+          flags.push_back(us);
+          wr(t, Timer::kSr, 0);
+        }
+      }
+      EXPECT_EQ(flags, c.flags_us);
+      EXPECT_EQ(chip.soc.pended, std::vector<int>(irq ? c.flags_us.size() : 0, 16 + 29));
+    }
+  }
+}
+
+TEST(Timers, CentreAlignedCounterTurnsAtTheTopAlsoWithUdis) {
+  // ARR 100, a tick a microsecond; UDIS stops the update events, not the
+  // turns. Each access at a new time takes the counter from where it is.
+  Chip chip;
+  Timer& t = chip.tim("TIM3");
+  chip.start(t, Chip::psc_us(t), 100, CMS_CENTRE1);
+  wr(t, Timer::kCr1, CMS_CENTRE1 | UDIS | CEN);
+  const struct {
+    uint64_t us;
+    uint32_t cnt;
+    bool down;
+  } reads[] = {{150, 50, true}, {160, 40, true}, {199, 1, true}, {230, 30, false}, {330, 70, true}};
+  for (const auto& r : reads) {
+    chip.run_us(r.us);
+    EXPECT_EQ(rd(t, Timer::kCnt), r.cnt) << "at " << r.us << " us";
+    EXPECT_EQ(rd(t, Timer::kCr1) & DIR, r.down ? DIR : 0u) << "at " << r.us << " us";
+  }
+  EXPECT_EQ(rd(t, Timer::kSr) & UIF, 0u);
+}
+
 struct OutputCase {
   const char* name;
   uint32_t mode;
