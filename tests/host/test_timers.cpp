@@ -1135,6 +1135,54 @@ TEST(Timers, DmarBurstsWalkTheRegistersFromDba) {
 // ---------------------------------------------------------------------------
 // Images
 
+TEST(TimerImages, EachTimerCountsAtItsClockInEachModeAndFlagsItsChannelsAtCcr) {
+  // tests/target/timers/count_compare.c: APB1 timers at 8 MHz, APB2 at 16 MHz
+  // from HCLK 16 MHz; PSC 99: a tick every 200 or 100 core cycles. ARR 1000,
+  // CCRx = 100 x x.
+  enum Mode { kUp, kDown, kCentreDown, kCentreUp };
+  struct Case {
+    const char* timer;
+    Mode mode;
+    int channels;
+    uint32_t irq;
+  };
+  const Case cases[] = {
+      {"TIM1", kUp, 4, 27}, {"TIM1", kDown, 4, 27}, {"TIM1", kCentreDown, 4, 27},
+      {"TIM2", kUp, 4, 28}, {"TIM2", kDown, 4, 28}, {"TIM2", kCentreDown, 4, 28},
+      {"TIM3", kUp, 4, 29}, {"TIM3", kDown, 4, 29}, {"TIM3", kCentreUp, 4, 29},
+      {"TIM4", kUp, 4, 30}, {"TIM4", kDown, 4, 30}, {"TIM4", kCentreDown, 4, 30},
+      {"TIM5", kUp, 4, 50}, {"TIM5", kDown, 4, 50}, {"TIM5", kCentreDown, 4, 50},
+      {"TIM9", kUp, 2, 24}, {"TIM10", kUp, 1, 25},  {"TIM11", kUp, 1, 26},
+  };
+  constexpr uint32_t kArr = 1000, kDir = 1u << 4;
+  constexpr uint32_t kLatencyCycles = 60;  // exception entry and the handler's first reads
+  auto sim = f411test::load("timers/timers_count_compare");
+  f411test::expect_exit(*sim, sim->run(f411test::until(2000 * kPsPerMs)), 0);
+  ASSERT_EQ(f411test::variable(*sim, "done"), 1u);
+  for (uint32_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string t = c.timer;
+    const bool apb2 = t == "TIM1" || t == "TIM9" || t == "TIM10" || t == "TIM11";
+    const uint64_t tick_cycles = apb2 ? 100 : 200;
+    EXPECT_EQ(f411test::variable(*sim, "irqs", i), static_cast<uint32_t>(c.channels))
+        << t << " case " << i << ": one interrupt per channel";
+    for (int ch = 0; ch < c.channels; ++ch) {
+      SCOPED_TRACE(t + " case " + std::to_string(i) + " CH" + std::to_string(ch + 1));
+      const uint32_t ccr = 100 * (ch + 1), k = 4 * i + ch;
+      const uint64_t ticks = c.mode == kDown         ? kArr - ccr
+                             : c.mode == kCentreDown ? 2 * kArr - ccr
+                                                     : ccr;
+      const uint64_t at = f411test::variable(*sim, "cycles", k);
+      EXPECT_GE(at, ticks * tick_cycles);
+      EXPECT_LE(at, ticks * tick_cycles + kLatencyCycles);
+      EXPECT_EQ(f411test::variable(*sim, "irq_numbers", k), c.irq);
+      EXPECT_EQ(f411test::variable(*sim, "counts", k), ccr);
+      const bool down = c.mode == kDown || c.mode == kCentreDown;
+      EXPECT_EQ(f411test::variable(*sim, "directions", k), down ? kDir : 0u);
+    }
+  }
+}
+
 TEST(TimerImages, PwmOnPa5DimsLd2WithExactEdges) {
   auto sim = f411test::load("timers/timers_pwm_led");
   ASSERT_EQ(sim->run(f411test::until(20 * kPsPerMs)).reason, f411::StopReason::kTimeLimit);
