@@ -153,6 +153,17 @@ Simulator::Impl::Impl(const std::string& path)
   const std::vector<Timer*> timers = {&tim1_, &tim2_, &tim3_, &tim4_,
                                       &tim5_, &tim9_, &tim10_, &tim11_};
   Timer::connect_triggers(timers);
+  // TIM5 TI4 and TIM11 TI1 can capture the LSI, the LSE or HSE_RTC.
+  const auto capture_clock = [this](Timer::InternalClock c) {
+    return c == Timer::InternalClock::kLsi   ? rcc_.lsi_hz()
+           : c == Timer::InternalClock::kLse ? rcc_.lse_hz()
+                                             : rcc_.hse_rtc_hz();
+  };
+  tim5_.internal_clock_hz = tim11_.internal_clock_hz = capture_clock;
+  rcc_.on_capture_clocks_changed = [this] {
+    tim5_.internal_clocks_changed();
+    tim11_.internal_clocks_changed();
+  };
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_}) {
     for (Timer* t : timers) t->attach_port(*g);
     g->on_alternate_input = [timers, g](int pin, int af, bool level) {

@@ -183,6 +183,7 @@ void Rcc::reset() {
   }
   if (faults_) settle(now);  // injected faults act on the reset state
   check_rtc_clock();
+  capture_clocks_hz_ = {lsi_hz(), lse_hz(), hse_rtc_hz()};  // the timers start from reset too
   const ClockTree fresh = compute_tree();
   if (!same_tree(fresh, tree_)) {
     tree_ = fresh;
@@ -240,13 +241,23 @@ uint32_t Rcc::rtc_clock_hz() const {
       return ready(kLse) ? kLseHz : 0;
     case kRtcLsi:
       return ready(kLsi) ? kLsiHz : 0;
-    case kRtcHse: {
-      const uint32_t pre = (bank_.at(kCfgr) & kRtcpreMask) >> kRtcpreShift;
-      return ready(kHse) && pre >= 2 ? kHseHz / pre : 0;
-    }
+    case kRtcHse:
+      return hse_rtc_hz();
     default:
       return 0;
   }
+}
+
+uint32_t Rcc::hse_rtc_hz() const {
+  const uint32_t pre = (bank_.at(kCfgr) & kRtcpreMask) >> kRtcpreShift;
+  return ready(kHse) && pre >= 2 ? kHseHz / pre : 0;
+}
+
+void Rcc::check_capture_clocks() {
+  const std::array<uint32_t, 3> hz = {lsi_hz(), lse_hz(), hse_rtc_hz()};
+  if (hz == capture_clocks_hz_) return;
+  capture_clocks_hz_ = hz;
+  if (on_capture_clocks_changed) on_capture_clocks_changed();
 }
 
 void Rcc::check_rtc_clock() {
@@ -366,6 +377,7 @@ void Rcc::settle(uint64_t now) {
     soc_.set_clocks(tree_);
   }
   check_rtc_clock();
+  check_capture_clocks();
 }
 
 bool Rcc::step_osc(Osc o, uint64_t now) {

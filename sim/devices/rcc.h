@@ -113,6 +113,13 @@ class Rcc : public Device {
   void force_lsi_on();
   // When the LSI became ready (kNever while it is not).
   uint64_t lsi_ready_at() const;
+  // The clocks timers can capture (TIM5 TI4, TIM11 TI1), in Hz, 0 while not
+  // running: LSI, LSE and HSE_RTC (HSE / CFGR.RTCPRE, RTCPRE 2 to 31).
+  uint32_t lsi_hz() const { return ready(kLsi) ? kLsiHz : 0; }
+  uint32_t lse_hz() const { return ready(kLse) ? kLseHz : 0; }
+  uint32_t hse_rtc_hz() const;
+  // One of those three started, stopped or changed.
+  std::function<void()> on_capture_clocks_changed;
 
  private:
   enum Osc { kHsi, kHse, kPll, kPllI2s, kLsi, kLse, kOscCount };
@@ -164,6 +171,8 @@ class Rcc : public Device {
   std::set<std::string> reported_;
   uint32_t rtc_clock_hz_ = 0;  // as last announced
   void check_rtc_clock();
+  std::array<uint32_t, 3> capture_clocks_hz_{};  // as last announced
+  void check_capture_clocks();
   ResetCause cause_ = ResetCause::kPowerOn;
   bool powered_ = false;                   // a power-on reset has happened
   bool lsi_forced_ = false;                // the IWDG runs: LSION stays set

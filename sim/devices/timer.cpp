@@ -355,6 +355,9 @@ void Timer::reset() {
   com_ocm_.fill(0);
   dmar_index_ = 0;
   event_ps_ = kNever;
+  internal_hz_ = 0;
+  internal_k_ = internal_edge_k_ = 0;
+  internal_edge_ps_ = kNever;
   reported_.clear();
   for (int s = 0; s < static_cast<int>(driven_.size()); ++s) drive_signal(s, std::nullopt);
 }
@@ -377,6 +380,7 @@ void Timer::write(uint32_t offset, uint32_t value, unsigned size) {
 }
 
 void Timer::settle(uint64_t next_before) {
+  schedule_internal_edge();
   settle_refs();
   drive_outputs();
   trgo_settle();
@@ -594,6 +598,7 @@ bool Timer::read_is_volatile(uint32_t offset) const {
 }
 
 bool Timer::updates_repeat() const {
+  if (internal_edge_ps_ != kNever) return false;  // captures need the count at their edges
   const uint32_t dier = reg(kDier);
   if (dier & (kUde | (kCcifMask << 8))) return false;  // every one is a DMA request
   if (trgo_listened()) return false;
@@ -620,7 +625,7 @@ uint64_t Timer::next_event_ps() const {
   if (k) t = time_of(anchor_cycle_ + static_cast<int64_t>(k * divider()));
   for (uint64_t d : dead_until_)
     if (d) t = std::min(t, d);
-  return t;
+  return std::min(t, internal_edge_ps_);
 }
 
 void Timer::run_until(uint64_t now_ps) {
@@ -638,6 +643,11 @@ void Timer::run_until(uint64_t now_ps) {
     if (dead <= now_ps && dead <= due_ps) {
       event_ps_ = dead;
       run_dead_time(dead);
+      continue;
+    }
+    if (internal_edge_ps_ <= now_ps && internal_edge_ps_ <= due_ps) {
+      event_ps_ = internal_edge_ps_;
+      internal_capture_edge();
       continue;
     }
     if (!k || due > now) break;
@@ -660,6 +670,7 @@ void Timer::run_until(uint64_t now_ps) {
 
 void Timer::rebase(uint64_t t) {
   run_until(t);
+  count_internal_edges(t);
   const int64_t now = cycle_at(t);
   if (!counting()) {
     // The prescaler starts from 0 when counting resumes.
@@ -1038,6 +1049,7 @@ void Timer::pin_input(char port, int pin, int af, bool level) {
     ch_pin_[r.signal] = level;
     // The channel's own input, and TI1 when it is the XOR of CH1-CH3.
     for (const int ti : {r.signal, 0}) {
+      if (ti == internal_ti()) continue;  // the option register gave it an internal clock
       const bool now = ti_level(ti);
       if (now == ti_[ti]) continue;
       ti_[ti] = now;
@@ -1387,7 +1399,142 @@ void Timer::write_dmar(uint32_t, uint32_t written) {
   if (offset != kDmar) bank_.write(offset, written, 4);
 }
 
-void Timer::write_or(uint32_t, uint32_t) { bank_.at(kOr) &= inst_.or_writable; }
+void Timer::write_or(uint32_t, uint32_t) {
+  uint32_t& o = bank_.at(kOr);
+  o &= inst_.or_writable;
+  const std::string n = name();
+  if (n == "TIM2" && (o & (3u << 10)))
+    report_once(
+        "TIM2: ITR1 from the USB OTG FS start of frame (OR.ITR1_RMP) is not modelled; ITR1 "
+        "stays low");
+  if (n == "TIM5" && ((o >> 6) & 3) == 3)
+    report_once(
+        "TIM5: TI4 from the RTC wake-up interrupt (OR.TI4_RMP 3) is not modelled; TI4 "
+        "stays low");
+}
+
+// ---------------------------------------------------------------------------
+// Internal clocks on a channel input
+
+namespace {
+// Edge k of a clock of hz Hz is at k / (2 hz) s (rounded up to a ps); the
+// last edge at or before t. Split so that nothing overflows 64 bits.
+uint64_t edge_index(uint64_t t, uint32_t hz) {
+  const uint64_t per_s = 2ull * hz;
+  return t / kPsPerS * per_s + t % kPsPerS * per_s / kPsPerS;
+}
+uint64_t edge_time(uint64_t k, uint32_t hz) {
+  const uint64_t per_s = 2ull * hz;
+  return k / per_s * kPsPerS + (k % per_s * kPsPerS + per_s - 1) / per_s;
+}
+// Edges in (a, b] a channel takes: both (parity -1), rising (0: even k) or
+// falling (1: odd k).
+uint64_t edges_between(uint64_t a, uint64_t b, int parity) {
+  if (b <= a) return 0;
+  if (parity < 0) return b - a;
+  const auto upto = [parity](uint64_t x) { return parity == 0 ? x / 2 + 1 : (x + 1) / 2; };
+  return upto(b) - upto(a);
+}
+// The m-th edge (m >= 1) after edge a that a channel takes.
+uint64_t nth_edge_after(uint64_t a, uint64_t m, int parity) {
+  if (parity < 0) return a + m;
+  uint64_t first = a + 1;
+  if (static_cast<int>(first & 1) != parity) ++first;
+  return first + 2 * (m - 1);
+}
+}  // namespace
+
+int Timer::internal_ti() const {
+  const std::string n = name();
+  const uint32_t o = reg(kOr);
+  if (n == "TIM5") {
+    const uint32_t rmp = (o >> 6) & 3;
+    return rmp == 1 || rmp == 2 ? 3 : -1;  // LSI, LSE
+  }
+  if (n == "TIM11") return (o & 3) == 2 ? 0 : -1;  // HSE_RTC
+  return -1;
+}
+
+uint32_t Timer::internal_source_hz() const {
+  const int ti = internal_ti();
+  if (ti < 0 || !internal_clock_hz) return 0;
+  if (std::string(name()) == "TIM11") return internal_clock_hz(InternalClock::kHseRtc);
+  return internal_clock_hz(((reg(kOr) >> 6) & 3) == 1 ? InternalClock::kLsi : InternalClock::kLse);
+}
+
+bool Timer::captures_from(int ch, int ti) const {
+  if (ti < 0 || !(reg(kCcer) & kCce(ch))) return false;
+  const unsigned sel = cc_select(ch);
+  return (sel == kCcDirect && ch == ti) || (sel == kCcPaired && (ch ^ 1) == ti);
+}
+
+namespace {
+// Which edges a capture channel takes by CCxP/CCxNP.
+int capture_parity(uint32_t ccer, int ch) {
+  const bool p = ccer & kCcp(ch), np = ccer & kCcnp(ch);
+  return p && np ? -1 : p ? 1 : 0;
+}
+}  // namespace
+
+void Timer::count_internal_edges(uint64_t now) {
+  if (!internal_hz_) return;
+  const uint64_t k = edge_index(now, internal_hz_);
+  if (k <= internal_k_) return;
+  const int ti = internal_ti();
+  const uint32_t ccer = reg(kCcer);
+  for (int ch = 0; ch < channels_; ++ch) {
+    if (!captures_from(ch, ti)) continue;
+    // Short of a capture (that edge would have been an event): counted only.
+    const uint32_t psc = 1u << ((ccmr_field(ch) >> kIcPscShift) & 3);
+    const uint64_t n = edges_between(internal_k_, k, capture_parity(ccer, ch));
+    ic_count_[ch] = static_cast<uint8_t>((ic_count_[ch] + n) % psc);
+  }
+  internal_k_ = k;
+}
+
+void Timer::schedule_internal_edge() {
+  const uint64_t now = soc_.now_ps();
+  const uint32_t hz = internal_source_hz();
+  if (hz != internal_hz_) {
+    internal_hz_ = hz;
+    internal_k_ = hz ? edge_index(now, hz) : 0;
+  }
+  internal_edge_ps_ = kNever;
+  const int ti = internal_ti();
+  if (!hz || ti < 0) return;
+  const uint32_t ccer = reg(kCcer);
+  for (int ch = 0; ch < channels_; ++ch) {
+    if (!captures_from(ch, ti)) continue;
+    const uint32_t psc = 1u << ((ccmr_field(ch) >> kIcPscShift) & 3);
+    const uint64_t k =
+        nth_edge_after(internal_k_, psc - ic_count_[ch] % psc, capture_parity(ccer, ch));
+    if (internal_edge_ps_ == kNever || k < internal_edge_k_) {
+      internal_edge_k_ = k;
+      internal_edge_ps_ = edge_time(k, hz);
+    }
+  }
+}
+
+void Timer::internal_capture_edge() {
+  const uint64_t k = internal_edge_k_;
+  const int ti = internal_ti();
+  const uint32_t ccer = reg(kCcer);
+  for (int ch = 0; ch < channels_; ++ch) {
+    if (!captures_from(ch, ti)) continue;
+    const uint32_t psc = 1u << ((ccmr_field(ch) >> kIcPscShift) & 3);
+    const uint64_t n = ic_count_[ch] + edges_between(internal_k_, k, capture_parity(ccer, ch));
+    ic_count_[ch] = static_cast<uint8_t>(n % psc);
+    if (n >= psc) capture(ch);
+  }
+  internal_k_ = k;
+  schedule_internal_edge();
+}
+
+void Timer::internal_clocks_changed() {
+  const uint64_t next_before = next_event_ps();
+  rebase(soc_.now_ps());
+  settle(next_before);
+}
 
 // ---------------------------------------------------------------------------
 // Common

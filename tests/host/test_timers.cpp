@@ -702,6 +702,84 @@ TEST(Timers, CaptureInterruptAndDmaRequestComeWithTheEdge) {
   EXPECT_EQ(rd(t, Timer::kCcr2), 777u);
 }
 
+TEST(Timers, OptionRegisterCapturesTheLsiLseOrHseRtcInPlaceOfThePin) {
+  // TIM5 TI4 from the LSI (32 kHz) or the LSE (32.768 kHz), TIM11 TI1 from
+  // HSE_RTC (1 MHz here); the k-th edge of a clock of f Hz comes at
+  // k / (2f) s, rising for even k. Counting at 50 or 100 MHz, PSC 0;
+  // polled every 100 ns.
+  struct Case {
+    const char* what;
+    const char* timer;
+    uint32_t or_value;
+    int ch;                      // the capturing channel
+    uint32_t ccmr, ccer;         // its fields
+    double spacing_ns;           // between captures
+    uint32_t ticks_per_capture;  // CCR difference between captures (+1 at most)
+  };
+  const Case cases[] = {
+      {"TIM5 CH4 LSI rising /8", "TIM5", 1u << 6, 3, CC_IN_DIRECT | ic_psc(3), cce(3), 250000,
+       12500},
+      {"TIM5 CH3 paired on the LSE, falling", "TIM5", 2u << 6, 2, CC_IN_PAIRED, cce(2) | ccp(2),
+       1e9 / 32768, 1525},
+      {"TIM11 CH1 HSE_RTC both edges /4", "TIM11", 2, 0, CC_IN_DIRECT | ic_psc(2),
+       cce(0) | ccp(0) | ccnp(0), 2000, 200},
+  };
+  constexpr uint64_t kStepPs = 100000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Chip chip;
+    Timer& t = chip.tim(c.timer);
+    const bool lsi_case = c.or_value == 1u << 6;
+    uint32_t lsi = lsi_case ? 0 : 32000;  // the LSI case starts it later
+    t.internal_clock_hz = [&lsi](Timer::InternalClock k) -> uint32_t {
+      return k == Timer::InternalClock::kLsi   ? lsi
+             : k == Timer::InternalClock::kLse ? 32768
+                                               : 1000000;
+    };
+    wr(t, Timer::kOr, c.or_value);
+    wr(t, ccmr_of(c.ch), c.ccmr << ccmr_shift(c.ch));
+    wr(t, Timer::kCcer, c.ccer);
+    const bool narrow = t.kind() == Timer::Kind::kOneChannel;
+    chip.start(t, 0, narrow ? 0xFFFF : 0xFFFFFFFF);
+    // The channel's pin toggles meanwhile: the option register took it off
+    // the input.
+    chip.route('A', 3, 2);  // TIM5_CH4
+    std::vector<uint64_t> at;
+    std::vector<uint32_t> ccr;
+    for (int step = 1; step <= 20000; ++step) {
+      if (step == 5000 && lsi_case) {
+        EXPECT_TRUE(at.empty()) << "the LSI does not run";
+        lsi = 32000;
+        t.internal_clocks_changed();
+      }
+      if (step % 370 == 0) chip.a.set_external(3, step % 740 == 0);
+      chip.soc.advance(kStepPs);
+      if (rd(t, Timer::kSr) & ccif(c.ch)) {
+        at.push_back(chip.soc.now_ps());
+        ccr.push_back(rd(t, kCcr[c.ch]));  // clears CCxIF
+      }
+    }
+    ASSERT_GE(at.size(), 3u);
+    for (size_t i = 1; i < at.size(); ++i) {
+      EXPECT_NEAR((at[i] - at[i - 1]) / 1000.0, c.spacing_ns, 100.0);
+      const uint32_t d = (ccr[i] - ccr[i - 1]) & (narrow ? 0xFFFF : 0xFFFFFFFF);
+      EXPECT_TRUE(d == c.ticks_per_capture || d == c.ticks_per_capture + 1) << d << " ticks";
+    }
+    EXPECT_EQ(rd(t, Timer::kSr) & ccof(c.ch), 0u) << "no capture missed";
+    wr(t, Timer::kOr, 0);  // back to the pin, which stays still: no captures
+    chip.soc.advance(1000 * kPsPerUs);
+    EXPECT_EQ(rd(t, Timer::kSr) & ccif(c.ch), 0u);
+  }
+  Chip chip;
+  wr(chip.tim("TIM5"), Timer::kOr, 3u << 6);
+  wr(chip.tim("TIM2"), Timer::kOr, 2u << 10);
+  ASSERT_EQ(chip.soc.reports.size(), 2u);
+  EXPECT_NE(chip.soc.reports[0].find("TIM5: TI4 from the RTC wake-up interrupt"),
+            std::string::npos);
+  EXPECT_NE(chip.soc.reports[1].find("TIM2: ITR1 from the USB OTG FS start of frame"),
+            std::string::npos);
+}
+
 // ---------------------------------------------------------------------------
 // TIM1: complementary outputs, dead-time, MOE and break
 
@@ -1180,6 +1258,17 @@ TEST(TimerImages, EachTimerCountsAtItsClockInEachModeAndFlagsItsChannelsAtCcr) {
       const bool down = c.mode == kDown || c.mode == kCentreDown;
       EXPECT_EQ(f411test::variable(*sim, "directions", k), down ? kDir : 0u);
     }
+  }
+}
+
+TEST(TimerImages, Tim5MeasuresTheLsiAndTim11HseRtcByCapture) {
+  // tests/target/timers/clock_measure.c: 16 MHz timer clocks, every eighth
+  // rising edge: 8 x 16 MHz / 32 kHz and 8 x 16 MHz / (8 MHz / 8).
+  auto sim = f411test::load("timers/timers_clock_measure");
+  f411test::expect_exit(*sim, sim->run(f411test::until(100 * kPsPerMs)), 0);
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(f411test::variable(*sim, "lsi_ticks", i), 4000u);
+    EXPECT_EQ(f411test::variable(*sim, "hse_rtc_ticks", i), 128u);
   }
 }
 

@@ -18,12 +18,14 @@
 #define TIM_SR(base) REG32((base) + 0x10)
 #define TIM_EGR(base) REG32((base) + 0x14)
 #define TIM_CCMR1(base) REG32((base) + 0x18)
+#define TIM_CCMR2(base) REG32((base) + 0x1C)
 #define TIM_CCER(base) REG32((base) + 0x20)
 #define TIM_CNT(base) REG32((base) + 0x24)
 #define TIM_PSC(base) REG32((base) + 0x28)
 #define TIM_ARR(base) REG32((base) + 0x2C)
 #define TIM_CCR1(base) REG32((base) + 0x34)
 #define TIM_CCR(base, ch) REG32((base) + 0x34 + 4u * (ch))  // ch 0-3: CCR1-CCR4
+#define TIM_OR(base) REG32((base) + 0x50)
 
 #define RCC_APB1ENR_TIM2EN (1u << 0)
 #define RCC_APB1ENR_TIM3EN (1u << 1)
@@ -50,5 +52,12 @@
 #define TIM_CCMR1_OC1M_PWM1 (6u << 4)
 #define TIM_CCMR1_OC1M_PWM2 (7u << 4)
 #define TIM_CCER_CC1E (1u << 0)
+#define TIM_CCER_CC4E (1u << 12)
+#define TIM_CCMR1_IC1PSC_DIV8 (3u << 2)
+#define TIM_CCMR2_CC4S_TI4 (1u << 8)
+#define TIM_CCMR2_IC4PSC_DIV8 (3u << 10)
+#define TIM_SR_CC4IF (1u << 4)
+#define TIM5_OR_TI4_RMP_LSI (1u << 6)
+#define TIM11_OR_TI1_RMP_HSE_RTC (2u << 0)
 
 #define GPIO_AF1_TIM2 1
