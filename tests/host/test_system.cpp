@@ -482,6 +482,7 @@ TEST(Rtc, CalendarCarriesSecondsIntoDaysMonthsYearsAndTheTwelveHourClock) {
     poke(*sim, kDr, c.dr);
     poke(*sim, kIsr, peek(*sim, kIsr) & ~kInit);
     EXPECT_EQ(peek(*sim, kTr), c.tr);
+    peek(*sim, kDr);  // unlocks the shadow registers the TR read locked
     sim->run(until(12 * kPsPerMs));
     EXPECT_TRUE(peek(*sim, kIsr) & kRsf) << "shadow registers in sync again";
     sim->run(until(2500 * kPsPerMs));
@@ -491,16 +492,58 @@ TEST(Rtc, CalendarCarriesSecondsIntoDaysMonthsYearsAndTheTwelveHourClock) {
 }
 
 TEST(Rtc, DebuggerHoldCountsUnlessDbgmcuFreezesIt) {
-  constexpr uint32_t kTr = 0x40002800, kApb1Fz = 0xE0042008;
+  constexpr uint32_t kTr = 0x40002800, kDr = 0x40002804, kApb1Fz = 0xE0042008;
   for (bool frozen : {false, true}) {
     SCOPED_TRACE(frozen ? "frozen" : "running");
     auto sim = load("system/system_rtc_idle");
     sim->run(until(1500 * kPsPerMs));
     ASSERT_EQ(peek(*sim, kTr), 0x01u);
+    peek(*sim, kDr);  // unlocks the shadow registers
     if (frozen) poke(*sim, kApb1Fz, 1u << 10);
     sim->debugger_held(7 * kPsPerS);
     sim->run(until(1600 * kPsPerMs));
     EXPECT_EQ(peek(*sim, kTr), frozen ? 0x01u : 0x08u);
+  }
+}
+
+TEST(Rtc, ReadingTrOrSsrLocksTrAndDrUntilDrIsRead) {
+  // The calendar of system_rtc_idle ticks each second from 00:00:00 on
+  // 2000-01-01 (DR 0x2101). Each step reads one register at a time (ms).
+  constexpr uint32_t kTr = 0x40002800, kDr = 0x40002804, kCr = 0x40002808, kSsr = 0x40002828;
+  constexpr uint32_t kBypshad = 1u << 5;
+  struct Read {
+    uint64_t at_ms;
+    uint32_t reg;
+    uint32_t want;
+  };
+  struct Case {
+    const char* what;
+    bool bypass;
+    std::vector<Read> reads;
+  };
+  const Case cases[] = {
+      {"TR locks TR until DR",
+       false,
+       {{1500, kTr, 0x01}, {3500, kTr, 0x01}, {3600, kDr, 0x2101}, {3700, kTr, 0x03}}},
+      {"SSR locks TR and DR",
+       false,
+       {{1500, kSsr, 127}, {2500, kTr, 0x01}, {2600, kDr, 0x2101}, {2700, kTr, 0x02}}},
+      {"a DR read alone locks nothing", false, {{1500, kDr, 0x2101}, {2500, kTr, 0x02}}},
+      {"BYPSHAD reads the counters", true, {{1500, kTr, 0x01}, {3500, kTr, 0x03}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sim = load("system/system_rtc_idle");
+    sim->run(until(10 * kPsPerMs));
+    if (c.bypass) poke(*sim, kCr, peek(*sim, kCr) | kBypshad);
+    for (const Read& r : c.reads) {
+      sim->run(until(r.at_ms * kPsPerMs));
+      const uint32_t v = peek(*sim, r.reg);
+      if (r.reg == kSsr)
+        EXPECT_NEAR(v, r.want, 2.0) << "at " << r.at_ms << " ms";
+      else
+        EXPECT_EQ(v, r.want) << "at " << r.at_ms << " ms";
+    }
   }
 }
 
