@@ -18,8 +18,8 @@ constexpr uint32_t kTi1s = 1u << 7;  // TI1 is the XOR of the CH1, CH2 and CH3 p
 constexpr unsigned kMmsReset = 0, kMmsEnable = 1, kMmsUpdate = 2, kMmsComparePulse = 3,
                    kMmsOc1Ref = 4;
 // SMCR
-constexpr uint32_t kSmsMask = 7u << 0, kTsShift = 4, kEtpsShift = 12, kEce = 1u << 14,
-                   kEtp = 1u << 15;
+constexpr uint32_t kSmsMask = 7u << 0, kTsShift = 4, kEtfMask = 0xFu << 8, kEtpsShift = 12,
+                   kEce = 1u << 14, kEtp = 1u << 15;
 // Slave modes.
 constexpr unsigned kSmsOff = 0, kSmsEncoder1 = 1, kSmsEncoder2 = 2, kSmsEncoder3 = 3, kSmsReset = 4,
                    kSmsGated = 5, kSmsTrigger = 6, kSmsExternal = 7;
@@ -1275,6 +1275,10 @@ void Timer::write_smcr(uint32_t, uint32_t) {
                                    [](const PinRoute& r) { return r.signal == kSignalEtr; });
   if (!has_etr && ((smcr & kEce) || (sms != kSmsOff && ts == kTsEtr)))
     report_once(std::string(name()) + ": its ETR pin is not on this board; ETRF stays low");
+  if (smcr & kEtfMask)
+    report_once(std::string(name()) +
+                ": the ETR filter (SMCR.ETF) is not modelled; edges count "
+                "at once");
   sync_trigger_input();
 }
 
@@ -1322,8 +1326,18 @@ void Timer::write_egr(uint32_t, uint32_t written) {
 }
 
 void Timer::write_ccmr(uint32_t, uint32_t) {
-  for (int ch = 0; ch < channels_; ++ch)
+  for (int ch = 0; ch < channels_; ++ch) {
     if (is_output(ch) && !(ccmr_field(ch) & kOcPe)) ccr_active_[ch] = reg(kCcr1 + 4 * ch);
+    // ICxF in an input's field, OCxCE in an output's.
+    if (!is_output(ch) && (ccmr_field(ch) >> 4))
+      report_once(std::string(name()) +
+                  ": the input filters (CCMRx.ICxF) are not modelled; edges "
+                  "count at once");
+    if (is_output(ch) && (ccmr_field(ch) & 0x80))
+      report_once(std::string(name()) +
+                  ": OCxREF clear (CCMRx.OCxCE) is not modelled; ETRF "
+                  "does not clear OCxREF");
+  }
   // A capture from TRC listens to the trigger input even without a slave mode.
   if (trc_capture() && slave_mode() == kSmsOff) sync_trigger_input();
 }

@@ -1010,6 +1010,38 @@ TEST(Timers, WhatIsNotSimulatedIsReportedOnce) {
   EXPECT_NE(chip.soc.reports[0].find("TIM4: its ETR pin is not on this board"), std::string::npos);
 }
 
+TEST(Timers, FiltersAndOcrefClearAreReportedOnceEach) {
+  struct Case {
+    const char* what;
+    uint32_t offset, value;  // written twice
+    const char* report;      // "" for none
+  };
+  const Case cases[] = {
+      {"IC1F on an input", Timer::kCcmr1, CC_IN_DIRECT | (3u << 4),
+       "TIM3: the input filters (CCMRx.ICxF) are not modelled; edges count at once"},
+      {"IC4F on an input", Timer::kCcmr2, (CC_IN_DIRECT | (1u << 4)) << 8,
+       "TIM3: the input filters (CCMRx.ICxF) are not modelled; edges count at once"},
+      {"OC2CE on an output", Timer::kCcmr1, (oc_mode(kPwm1) | 0x80) << 8,
+       "TIM3: OCxREF clear (CCMRx.OCxCE) is not modelled; ETRF does not clear OCxREF"},
+      {"ETF", Timer::kSmcr, 2u << 8,
+       "TIM3: the ETR filter (SMCR.ETF) is not modelled; edges count at once"},
+      {"PWM output without OCxCE", Timer::kCcmr1, oc_mode(kPwm2) | OCPE, ""},
+      {"input without a filter", Timer::kCcmr1, CC_IN_PAIRED | ic_psc(2), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Chip chip;
+    Timer& t = chip.tim("TIM3");
+    wr(t, c.offset, c.value);
+    wr(t, c.offset, c.value);
+    if (*c.report) {
+      EXPECT_EQ(chip.soc.reports, std::vector<std::string>{c.report});
+    } else {
+      EXPECT_TRUE(chip.soc.reports.empty());
+    }
+  }
+}
+
 TEST(Timers, EtrClocksTheCounterOrTriggersIt) {
   struct Case {
     const char* name;
