@@ -294,15 +294,21 @@ void Simulator::Impl::begin_access() {
 // Sleep
 
 void Simulator::Impl::note_deep_sleep() {
-  if (deep_sleep_reported_ || !scb_.sleep_deep()) return;
+  if (!scb_.sleep_deep()) return;
+  if (pwr_.power_down_deep_sleep()) {
+    enter_standby();
+    return;
+  }
+  if (deep_sleep_reported_) return;
   deep_sleep_reported_ = true;
-  report(std::string("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=") +
-         (pwr_.power_down_deep_sleep() ? "1 asks for Standby" : "0 asks for Stop") +
-         ", which is not modelled: the core sleeps as in Sleep mode, clocks and SRAM stay as "
-         "they are, and RCC_CSR.LPWRRSTF never sets");
+  report(
+      "deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=0 asks for Stop, which is not modelled: the "
+      "core sleeps as in Sleep mode, clocks and SRAM stay as they are, and RCC_CSR.LPWRRSTF "
+      "never sets");
 }
 
 bool Simulator::Impl::wakes_from_sleep() {
+  if (standby_) return false;  // only a reset ends Standby
   // WFI wakes for an exception that would pre-empt were PRIMASK clear; WFE
   // also for its event flag.
   if (core_.sleeping_wfe && core_.event_register) return true;

@@ -263,7 +263,10 @@ void Simulator::Impl::wire_system() {
   };
   rtc_.clock_hz = [this] { return rcc_.rtc_clock_hz(); };
   rtc_.backup_writable = [this] { return pwr_.backup_writable() && !rcc_.backup_in_reset(); };
-  rtc_.exti_line = [this](int line, bool level) { exti_.line_level(line, level); };
+  rtc_.exti_line = [this](int line, bool level) {
+    exti_.line_level(line, level);
+    if (level) wake_from_standby();  // the line's flag with its interrupt enabled
+  };
   // EXTI events wake a WFE.
   exti_.on_event = [this] {
     core_.event_register = true;
@@ -318,6 +321,7 @@ void Simulator::Impl::wire_spi() {
   spi1_.attach_peer(&spi_flash_, {'A', 5}, {'A', 6}, {'A', 7});
   auto input = gpioa_.on_input_change;
   gpioa_.on_input_change = [this, input](int pin, bool level) {
+    if (pin == kWakeupPin && level && pwr_.wakeup_pin_enabled()) wake_from_standby();
     if (pin == kSpiFlashCsPin) {
       spi1_.catch_up();  // the frames that ended before the edge
       spi_flash_.chip_select(!level);
@@ -358,6 +362,17 @@ void Simulator::Impl::wire_analog() {
   };
 }
 
+void Simulator::Impl::enter_standby() {
+  standby_ = true;
+  // A wake-up source already active ends it at once.
+  if (rtc_.wakeup_line_active() || (pwr_.wakeup_pin_enabled() && gpioa_.level(kWakeupPin)))
+    wake_from_standby();
+}
+
+void Simulator::Impl::wake_from_standby() {
+  if (standby_) request_reset(ResetCause::kStandby);
+}
+
 void Simulator::Impl::request_reset(ResetCause cause) {
   if (!reset_pending_) pending_cause_ = cause;  // the first cause is the one recorded
   reset_pending_ = true;
@@ -396,6 +411,8 @@ Simulator::Impl::~Impl() {
 
 void Simulator::Impl::reset(ResetCause cause) {
   const bool power_on = cause == ResetCause::kPowerOn;
+  const bool from_standby = standby_;
+  standby_ = false;
   reset_pending_ = false;
   // A reset brings a locked-up or stuck core back.
   observed_.halted = false;
@@ -412,7 +429,8 @@ void Simulator::Impl::reset(ResetCause cause) {
   wwdg_.set_clocked(rcc_.clock_enabled(Rcc::Bus::kApb1, kWwdgEnableBit));
   resetting_ = false;
   for (auto& u : unimplemented_) u->reset();
-  if (power_on) std::fill(sram_.begin(), sram_.end(), 0);
+  if (power_on || from_standby) std::fill(sram_.begin(), sram_.end(), 0);  // Standby powers it off
+  if (from_standby) pwr_.standby_exit(cause == ResetCause::kStandby);
   rtc_.clock_changed();
   // Time goes on across a reset at the clock rate it had.
   start_segment();

@@ -58,6 +58,8 @@ uint32_t flags_of(ResetCause cause) {
       return kWwdgrstf | kPinrstf;
     case ResetCause::kLowPower:
       return kLpwrrstf | kPinrstf;
+    case ResetCause::kStandby:
+      return 0;
   }
   return 0;
 }
@@ -98,6 +100,8 @@ const char* reset_cause_name(ResetCause cause) {
       return "wwdg";
     case ResetCause::kLowPower:
       return "low-power";
+    case ResetCause::kStandby:
+      return "standby";
   }
   return "?";
 }

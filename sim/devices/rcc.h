@@ -31,10 +31,11 @@ constexpr uint32_t kLsiHz = 32000;
 constexpr uint32_t kLseHz = 32768;
 
 // What reset the chip, as RCC_CSR records it.
-enum class ResetCause { kPowerOn, kPin, kSoftware, kIwdg, kWwdg, kLowPower };
-// "power-on", "pin", "software", "iwdg", "wwdg", "low-power". (A low-power
-// reset needs nRST_STOP or nRST_STDBY cleared in the option bytes, which a
-// new chip has set, and Stop and Standby are not entered here.)
+enum class ResetCause { kPowerOn, kPin, kSoftware, kIwdg, kWwdg, kLowPower, kStandby };
+// "power-on", "pin", "software", "iwdg", "wwdg", "low-power", "standby". (A
+// low-power reset needs nRST_STOP or nRST_STDBY cleared in the option bytes,
+// which a new chip has set. "standby": a wake-up event ended Standby; it
+// adds no flag to RCC_CSR, PWR_CSR.SBF and WUF tell it.)
 const char* reset_cause_name(ResetCause cause);
 
 // Factory HSI calibration, read-only in CR.HSICAL.

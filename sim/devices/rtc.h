@@ -85,6 +85,9 @@ class Rtc : public Device {
   // DBGMCU.APB1_FZ.DBG_RTC_STOP.
   std::function<bool()> frozen_in_debug;
   void debugger_held(uint64_t duration_ps);
+  // An alarm, wake-up, tamper or time stamp flag is up with its interrupt
+  // enabled (what drives EXTI lines 17, 21 and 22, and ends Standby).
+  bool wakeup_line_active() const { return lines_[0] || lines_[1] || lines_[2]; }
 
  private:
   struct Calendar {

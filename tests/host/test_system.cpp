@@ -98,21 +98,59 @@ TEST(ResetCause, AResetLoopKeepsTheFirstThousandRecordsAndCountsThemAll) {
   EXPECT_EQ(state["resets_total"], 1101u);
 }
 
-TEST(ResetCause, DeepSleepIsReportedOnceAndSleepsAsSleepWithoutLpwrrstf) {
+TEST(ResetCause, StopIsReportedOnceAndSleepsAsSleepWithoutLpwrrstf) {
   auto sim = load("system/system_deep_sleep");
   testing::internal::CaptureStderr();
   const f411::RunResult r = sim->run(until(100 * kPsPerMs));
   const std::string err = testing::internal::GetCapturedStderr();
   expect_exit(*sim, r, 0);  // 1 would be LPWRRSTF set
   EXPECT_EQ(variable(*sim, "wakes"), 3u) << "each WFI woken by SysTick";
-  EXPECT_EQ(sim->resets().size(), 1u) << "Standby's wake-up reset does not happen";
+  EXPECT_EQ(sim->resets().size(), 1u);
   const std::vector<std::string> lines = lines_of(err);
   ASSERT_EQ(lines.size(), 1u) << err;
-  EXPECT_NE(lines[0].find("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=1 asks for Standby, which "
-                          "is not modelled"),
+  EXPECT_NE(lines[0].find("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=0 asks for Stop, which is "
+                          "not modelled"),
             std::string::npos)
       << err;
   EXPECT_NE(lines[0].find("LPWRRSTF never sets"), std::string::npos) << err;
+}
+
+struct StandbyCase {
+  const char* image;
+  const char* cause;
+  bool drive_wkup;     // PA0 driven high at wake_ms
+  uint64_t wake_ms;    // when the source ends Standby
+  uint32_t pwr_csr;    // SBF, WUF at the second boot
+  uint32_t rcc_flags;  // what the reset adds to RCC_CSR
+};
+constexpr uint32_t kSbf = 1u << 1, kWuf = 1u << 0;
+const StandbyCase kStandbyCases[] = {
+    // ck_spre from the LSI with the reset prescalers: 32000 / 128 / 256 Hz.
+    {"system_standby_rtc", "standby", false, 1024, kSbf | kWuf, 0},
+    {"system_standby_pin", "standby", true, 50, kSbf | kWuf, 0},
+    {"system_standby_iwdg", "iwdg", false, 512, kSbf, kIwdgrstf | kPinrstf},
+};
+
+TEST(ResetCause, StandbyEndsOnlyWithItsWakeupSourceAndLosesSram) {
+  for (const StandbyCase& c : kStandbyCases) {
+    SCOPED_TRACE(c.image);
+    auto sim = load(std::string("system/") + c.image);
+    if (c.drive_wkup) ASSERT_TRUE(sim->drive_pin("PA0", c.wake_ms * kPsPerMs, true));
+    sim->run(until((c.wake_ms - 2) * kPsPerMs));
+    ASSERT_EQ(sim->resets().size(), 1u) << "still in Standby";
+    EXPECT_EQ(bkp(*sim, 0), 1u);
+    expect_exit(*sim, sim->run(until(2 * kPsPerS)), 0);
+    ASSERT_EQ(causes(*sim), (std::vector<std::string>{"power-on", c.cause}));
+    const uint64_t at_ns = sim->resets()[1].time_ns;
+    EXPECT_GE(at_ns, c.wake_ms * 1000000);
+    EXPECT_LE(at_ns, c.wake_ms * 1000000 + 200000);
+    EXPECT_EQ(bkp(*sim, 0), 2u);
+    EXPECT_EQ(bkp(*sim, 9), 0u) << "WFI returned";
+    EXPECT_EQ(bkp(*sim, 2) & (kSbf | kWuf), c.pwr_csr);
+    EXPECT_EQ(bkp(*sim, 4) & kSbf, 0u) << "CSBF clears SBF";
+    EXPECT_EQ(bkp(*sim, 3), kPowerOnFlags | c.rcc_flags);
+    EXPECT_EQ(bkp(*sim, 10), 0u) << "Standby loses SRAM";
+  }
 }
 
 // ---- RCC peripheral resets ----------------------------------------------------
