@@ -1338,6 +1338,19 @@ TEST(TimerImages, Tim2GatedByTim3CountsOnlyInsideTheGate) {
   EXPECT_EQ(f411test::reg(*sim, "TIM2.CNT"), periods * gate_us * 84u);
 }
 
+TEST(TimerImages, Tim2TriggeredByTim3sUpdateStartsAtItsFirstOverflow) {
+  auto sim = f411test::load("timers/timers_triggered");
+  ASSERT_EQ(sim->run(f411test::until(30 * kPsPerMs)).reason, f411::StopReason::kTimeLimit);
+  ASSERT_EQ(f411test::variable(*sim, "done"), 1u);
+  EXPECT_EQ(f411test::variable(*sim, "before_cnt"), 0u);
+  EXPECT_EQ(f411test::variable(*sim, "before_cr1") & 1u, 0u) << "waiting for the trigger";
+  EXPECT_EQ(f411test::variable(*sim, "after_cr1") & 1u, 1u) << "CEN set by the trigger";
+  EXPECT_TRUE(f411test::variable(*sim, "after_sr") & (1u << 6)) << "TIF";
+  // From TIM3's first overflow to its third: 2 ms at 84 MHz, and the
+  // polling loop's few cycles.
+  EXPECT_NEAR(f411test::variable(*sim, "after_cnt"), 2000.0 * 84, 100.0);
+}
+
 TEST(TimerImages, InputCaptureRecordsTheTimesOfEdgesDrivenOnPa0) {
   // Rising edges at these times (pulses of 100 us); TIM2 ticks once per us.
   const uint64_t rises_us[] = {2000, 3250, 5125, 5200};
