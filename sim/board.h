@@ -229,6 +229,12 @@ struct Simulator::Impl final : Soc {
   void enter_standby();
   void wake_from_standby();
   bool standby_ = false;
+  // Stop (SLEEPDEEP without PDDS): only an EXTI line's interrupt or event
+  // wakes the core, which then runs on the HSI (RCC::exit_stop()). The
+  // peripherals are not stopped meanwhile (reported once).
+  bool stop_ = false;
+  bool exti_wakes_from_stop();
+  void leave_stop();
   // Time passes with the core asleep (WFI, WFE) until the next event.
   void sleep(const RunLimits& limits);
   bool wakes_from_sleep();

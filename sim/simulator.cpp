@@ -373,6 +373,25 @@ void Simulator::Impl::wake_from_standby() {
   if (standby_) request_reset(ResetCause::kStandby);
 }
 
+bool Simulator::Impl::exti_wakes_from_stop() {
+  // The interrupts EXTI lines drive: PVD, TAMP_STAMP, RTC_WKUP, EXTI0-4,
+  // EXTI9_5, EXTI15_10, RTC_Alarm, OTG_FS_WKUP.
+  static constexpr int kExtiIrqs[] = {1, 2, 3, 6, 7, 8, 9, 10, 23, 40, 41, 42};
+  const int level = execution_priority(false);
+  for (int irq : kExtiIrqs) {
+    const int n = 16 + irq;
+    if (nvic_.pending(n) && nvic_.enabled(n) && nvic_.group_priority(nvic_.priority(n)) < level)
+      return true;
+  }
+  return false;
+}
+
+void Simulator::Impl::leave_stop() {
+  if (!stop_) return;
+  stop_ = false;
+  rcc_.exit_stop();
+}
+
 void Simulator::Impl::request_reset(ResetCause cause) {
   if (!reset_pending_) pending_cause_ = cause;  // the first cause is the one recorded
   reset_pending_ = true;
@@ -412,7 +431,7 @@ Simulator::Impl::~Impl() {
 void Simulator::Impl::reset(ResetCause cause) {
   const bool power_on = cause == ResetCause::kPowerOn;
   const bool from_standby = standby_;
-  standby_ = false;
+  standby_ = stop_ = false;
   reset_pending_ = false;
   // A reset brings a locked-up or stuck core back.
   observed_.halted = false;

@@ -271,6 +271,17 @@ void Rcc::check_rtc_clock() {
   if (on_rtc_clock_changed) on_rtc_clock_changed();
 }
 
+void Rcc::exit_stop() {
+  const uint64_t now = soc_.now_ps();
+  settle(now);
+  uint32_t& cr = bank_.at(kCr);
+  if (!(cr & kHsiRdy)) ready_since_[kHsi] = now;
+  cr = (cr | kHsiOn | kHsiRdy) & ~(kHseOn | kHseRdy | kPllOn | kPllRdy | kPllI2sOn | kPllI2sRdy);
+  bank_.at(kCfgr) &= ~(3u | kSwsMask);  // SW and SWS: HSI
+  settle(now);
+  soc_.reschedule();
+}
+
 void Rcc::force_lsi_on() {
   lsi_forced_ = true;
   const uint32_t before = bank_.at(kCsr);

@@ -121,6 +121,8 @@ class Rcc : public Device {
   uint32_t hse_rtc_hz() const;
   // One of those three started, stopped or changed.
   std::function<void()> on_capture_clocks_changed;
+  // Stop mode ends: the chip runs on the HSI, the HSE and the PLLs are off.
+  void exit_stop();
 
  private:
   enum Osc { kHsi, kHse, kPll, kPllI2s, kLsi, kLse, kOscCount };

@@ -98,21 +98,28 @@ TEST(ResetCause, AResetLoopKeepsTheFirstThousandRecordsAndCountsThemAll) {
   EXPECT_EQ(state["resets_total"], 1101u);
 }
 
-TEST(ResetCause, StopIsReportedOnceAndSleepsAsSleepWithoutLpwrrstf) {
+TEST(ResetCause, StopWakesOnlyForAnExtiLineOnTheHsiAndIsReportedOnce) {
+  constexpr uint32_t kPllOn = 1u << 24, kSwsMask = 3u << 2;
   auto sim = load("system/system_deep_sleep");
+  sim->press_button(50 * kPsPerMs, 5 * kPsPerMs);
   testing::internal::CaptureStderr();
+  sim->run(until(40 * kPsPerMs));
+  EXPECT_EQ(variable(*sim, "wakes"), 0u) << "SysTick does not wake the core from Stop";
   const f411::RunResult r = sim->run(until(100 * kPsPerMs));
   const std::string err = testing::internal::GetCapturedStderr();
   expect_exit(*sim, r, 0);  // 1 would be LPWRRSTF set
-  EXPECT_EQ(variable(*sim, "wakes"), 3u) << "each WFI woken by SysTick";
+  EXPECT_EQ(variable(*sim, "wakes"), 1u);
+  EXPECT_EQ(variable(*sim, "exti_irqs"), 1u) << "B1's EXTI line woke it";
+  EXPECT_EQ(variable(*sim, "cr_after") & kPllOn, 0u) << "the PLL is off after Stop";
+  EXPECT_EQ(variable(*sim, "cfgr_after") & kSwsMask, 0u) << "the HSI clocks the chip";
+  EXPECT_GE(sim->time_ns(), 50000000u);
   EXPECT_EQ(sim->resets().size(), 1u);
   const std::vector<std::string> lines = lines_of(err);
   ASSERT_EQ(lines.size(), 1u) << err;
-  EXPECT_NE(lines[0].find("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=0 asks for Stop, which is "
-                          "not modelled"),
+  EXPECT_NE(lines[0].find("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=0: Stop; only EXTI lines "
+                          "wake the core"),
             std::string::npos)
       << err;
-  EXPECT_NE(lines[0].find("LPWRRSTF never sets"), std::string::npos) << err;
 }
 
 struct StandbyCase {
