@@ -1,6 +1,7 @@
 #include "devices/timer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -1459,20 +1460,20 @@ uint64_t nth_edge_after(uint64_t a, uint64_t m, int parity) {
 }  // namespace
 
 int Timer::internal_ti() const {
-  const std::string n = name();
   const uint32_t o = reg(kOr);
-  if (n == "TIM5") {
+  if (!o) return -1;  // the pins (and every timer without the option)
+  if (std::strcmp(inst_.name, "TIM5") == 0) {
     const uint32_t rmp = (o >> 6) & 3;
     return rmp == 1 || rmp == 2 ? 3 : -1;  // LSI, LSE
   }
-  if (n == "TIM11") return (o & 3) == 2 ? 0 : -1;  // HSE_RTC
+  if (std::strcmp(inst_.name, "TIM11") == 0) return (o & 3) == 2 ? 0 : -1;  // HSE_RTC
   return -1;
 }
 
 uint32_t Timer::internal_source_hz() const {
   const int ti = internal_ti();
   if (ti < 0 || !internal_clock_hz) return 0;
-  if (std::string(name()) == "TIM11") return internal_clock_hz(InternalClock::kHseRtc);
+  if (std::strcmp(inst_.name, "TIM11") == 0) return internal_clock_hz(InternalClock::kHseRtc);
   return internal_clock_hz(((reg(kOr) >> 6) & 3) == 1 ? InternalClock::kLsi : InternalClock::kLse);
 }
 
