@@ -218,8 +218,7 @@ struct Simulator::Impl final : Soc {
   void begin_access();
   void end_access() { time_.access_cycles = kNever; }
   // WFI or WFE with SCR.SLEEPDEEP: with PWR_CR.PDDS the chip enters
-  // Standby; Stop is not modelled: reported once, the core then sleeps as
-  // in Sleep.
+  // Standby, else Stop (reported once: the peripherals are not stopped).
   void note_deep_sleep();
   bool deep_sleep_reported_ = false;
   // Standby: the core sleeps through every interrupt until a wake-up event
