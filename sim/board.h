@@ -217,10 +217,23 @@ struct Simulator::Impl final : Soc {
   // peripherals (others reach memory), at its cycle in the block.
   void begin_access();
   void end_access() { time_.access_cycles = kNever; }
-  // WFI or WFE with SCR.SLEEPDEEP: the chip would enter Stop or Standby,
-  // which are not modelled; reported once, the core then sleeps as in Sleep.
+  // WFI or WFE with SCR.SLEEPDEEP: with PWR_CR.PDDS the chip enters
+  // Standby, else Stop (reported once: the peripherals are not stopped).
   void note_deep_sleep();
   bool deep_sleep_reported_ = false;
+  // Standby: the core sleeps through every interrupt until a wake-up event
+  // (WKUP on PA0 with EWUP, an RTC alarm, wake-up, tamper or time stamp
+  // with its interrupt enabled), NRST or the IWDG resets the chip; SRAM is
+  // lost, PWR_CSR.SBF tells the next boot.
+  void enter_standby();
+  void wake_from_standby();
+  bool standby_ = false;
+  // Stop (SLEEPDEEP without PDDS): only an EXTI line's interrupt or event
+  // wakes the core, which then runs on the HSI (RCC::exit_stop()). The
+  // peripherals are not stopped meanwhile (reported once).
+  bool stop_ = false;
+  bool exti_wakes_from_stop();
+  void leave_stop();
   // Time passes with the core asleep (WFI, WFE) until the next event.
   void sleep(const RunLimits& limits);
   bool wakes_from_sleep();
@@ -640,6 +653,7 @@ struct Simulator::Impl final : Soc {
   Spi spi1_, spi2_, spi3_, spi4_, spi5_;
   SpiFlash spi_flash_;                      // on SPI1 (PA5/PA6/PA7)
   static constexpr int kSpiFlashCsPin = 4;  // PA4
+  static constexpr int kWakeupPin = 0;      // PA0: WKUP
   void wire_spi();
   Adc adc1_;
   static constexpr unsigned kWwdgEnableBit = 11;  // RCC_APB1ENR.WWDGEN

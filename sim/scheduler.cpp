@@ -294,18 +294,25 @@ void Simulator::Impl::begin_access() {
 // Sleep
 
 void Simulator::Impl::note_deep_sleep() {
-  if (deep_sleep_reported_ || !scb_.sleep_deep()) return;
+  if (!scb_.sleep_deep()) return;
+  if (pwr_.power_down_deep_sleep()) {
+    enter_standby();
+    return;
+  }
+  stop_ = true;
+  if (deep_sleep_reported_) return;
   deep_sleep_reported_ = true;
-  report(std::string("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=") +
-         (pwr_.power_down_deep_sleep() ? "1 asks for Standby" : "0 asks for Stop") +
-         ", which is not modelled: the core sleeps as in Sleep mode, clocks and SRAM stay as "
-         "they are, and RCC_CSR.LPWRRSTF never sets");
+  report(
+      "deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=0: Stop; only EXTI lines wake the core, on "
+      "the HSI, but the other peripherals and their clocks are not stopped meanwhile");
 }
 
 bool Simulator::Impl::wakes_from_sleep() {
+  if (standby_) return false;  // only a reset ends Standby
   // WFI wakes for an exception that would pre-empt were PRIMASK clear; WFE
   // also for its event flag.
   if (core_.sleeping_wfe && core_.event_register) return true;
+  if (stop_) return exti_wakes_from_stop();
   const int n = nvic_.highest_pending();
   return n && nvic_.group_priority(nvic_.priority(n)) < execution_priority(false);
 }
@@ -441,6 +448,7 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
       note_deep_sleep();
       core_.sleeping_wfe = false;
       core_.sleeping = !wakes_from_sleep();
+      if (!core_.sleeping) stop_ = false;  // an interrupt already pending: no Stop
     }
     return;
   }
@@ -542,6 +550,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
         continue;
       }
       core_.sleeping = false;
+      leave_stop();
       if (core_.sleeping_wfe) core_.event_register = false;
     }
     take_pending();

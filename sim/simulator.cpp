@@ -153,6 +153,17 @@ Simulator::Impl::Impl(const std::string& path)
   const std::vector<Timer*> timers = {&tim1_, &tim2_, &tim3_, &tim4_,
                                       &tim5_, &tim9_, &tim10_, &tim11_};
   Timer::connect_triggers(timers);
+  // TIM5 TI4 and TIM11 TI1 can capture the LSI, the LSE or HSE_RTC.
+  const auto capture_clock = [this](Timer::InternalClock c) {
+    return c == Timer::InternalClock::kLsi   ? rcc_.lsi_hz()
+           : c == Timer::InternalClock::kLse ? rcc_.lse_hz()
+                                             : rcc_.hse_rtc_hz();
+  };
+  tim5_.internal_clock_hz = tim11_.internal_clock_hz = capture_clock;
+  rcc_.on_capture_clocks_changed = [this] {
+    tim5_.internal_clocks_changed();
+    tim11_.internal_clocks_changed();
+  };
   for (Gpio* g : {&gpioa_, &gpiob_, &gpioc_, &gpiod_}) {
     for (Timer* t : timers) t->attach_port(*g);
     g->on_alternate_input = [timers, g](int pin, int af, bool level) {
@@ -252,7 +263,10 @@ void Simulator::Impl::wire_system() {
   };
   rtc_.clock_hz = [this] { return rcc_.rtc_clock_hz(); };
   rtc_.backup_writable = [this] { return pwr_.backup_writable() && !rcc_.backup_in_reset(); };
-  rtc_.exti_line = [this](int line, bool level) { exti_.line_level(line, level); };
+  rtc_.exti_line = [this](int line, bool level) {
+    exti_.line_level(line, level);
+    if (level) wake_from_standby();  // the line's flag with its interrupt enabled
+  };
   // EXTI events wake a WFE.
   exti_.on_event = [this] {
     core_.event_register = true;
@@ -307,6 +321,7 @@ void Simulator::Impl::wire_spi() {
   spi1_.attach_peer(&spi_flash_, {'A', 5}, {'A', 6}, {'A', 7});
   auto input = gpioa_.on_input_change;
   gpioa_.on_input_change = [this, input](int pin, bool level) {
+    if (pin == kWakeupPin && level && pwr_.wakeup_pin_enabled()) wake_from_standby();
     if (pin == kSpiFlashCsPin) {
       spi1_.catch_up();  // the frames that ended before the edge
       spi_flash_.chip_select(!level);
@@ -347,6 +362,36 @@ void Simulator::Impl::wire_analog() {
   };
 }
 
+void Simulator::Impl::enter_standby() {
+  standby_ = true;
+  // A wake-up source already active ends it at once.
+  if (rtc_.wakeup_line_active() || (pwr_.wakeup_pin_enabled() && gpioa_.level(kWakeupPin)))
+    wake_from_standby();
+}
+
+void Simulator::Impl::wake_from_standby() {
+  if (standby_) request_reset(ResetCause::kStandby);
+}
+
+bool Simulator::Impl::exti_wakes_from_stop() {
+  // The interrupts EXTI lines drive: PVD, TAMP_STAMP, RTC_WKUP, EXTI0-4,
+  // EXTI9_5, EXTI15_10, RTC_Alarm, OTG_FS_WKUP.
+  static constexpr int kExtiIrqs[] = {1, 2, 3, 6, 7, 8, 9, 10, 23, 40, 41, 42};
+  const int level = execution_priority(false);
+  for (int irq : kExtiIrqs) {
+    const int n = 16 + irq;
+    if (nvic_.pending(n) && nvic_.enabled(n) && nvic_.group_priority(nvic_.priority(n)) < level)
+      return true;
+  }
+  return false;
+}
+
+void Simulator::Impl::leave_stop() {
+  if (!stop_) return;
+  stop_ = false;
+  rcc_.exit_stop();
+}
+
 void Simulator::Impl::request_reset(ResetCause cause) {
   if (!reset_pending_) pending_cause_ = cause;  // the first cause is the one recorded
   reset_pending_ = true;
@@ -385,6 +430,8 @@ Simulator::Impl::~Impl() {
 
 void Simulator::Impl::reset(ResetCause cause) {
   const bool power_on = cause == ResetCause::kPowerOn;
+  const bool from_standby = standby_;
+  standby_ = stop_ = false;
   reset_pending_ = false;
   // A reset brings a locked-up or stuck core back.
   observed_.halted = false;
@@ -401,7 +448,8 @@ void Simulator::Impl::reset(ResetCause cause) {
   wwdg_.set_clocked(rcc_.clock_enabled(Rcc::Bus::kApb1, kWwdgEnableBit));
   resetting_ = false;
   for (auto& u : unimplemented_) u->reset();
-  if (power_on) std::fill(sram_.begin(), sram_.end(), 0);
+  if (power_on || from_standby) std::fill(sram_.begin(), sram_.end(), 0);  // Standby powers it off
+  if (from_standby) pwr_.standby_exit(cause == ResetCause::kStandby);
   rtc_.clock_changed();
   // Time goes on across a reset at the clock rate it had.
   start_segment();

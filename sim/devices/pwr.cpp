@@ -41,6 +41,8 @@ void Pwr::reset() {
   check_vos();
 }
 
+void Pwr::standby_exit(bool wakeup_event) { bank_.at(kCsr) |= kSbf | (wakeup_event ? kWuf : 0); }
+
 uint32_t Pwr::read(uint32_t offset, unsigned size) {
   const uint64_t now = soc_.now_ps();
   if (now >= vos_ready_at_) {

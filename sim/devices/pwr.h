@@ -36,6 +36,11 @@ class Pwr : public Device {
   bool backup_writable() const { return bank_.at(kCr) & kCrDbp; }
   // CR.PDDS: deep sleep is Standby (else Stop).
   bool power_down_deep_sleep() const { return bank_.at(kCr) & (1u << 1); }
+  // CSR.EWUP: a rising edge on PA0 (WKUP) ends Standby.
+  bool wakeup_pin_enabled() const { return bank_.at(kCsr) & (1u << 8); }
+  // After the reset that ends Standby: SBF, and WUF when a wake-up event
+  // ended it (not NRST or the IWDG).
+  void standby_exit(bool wakeup_event);
   static constexpr uint32_t kCrDbp = 1u << 8;
 
   // Test hook for firmware failure paths: from now on the regulator never

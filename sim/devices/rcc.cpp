@@ -58,6 +58,8 @@ uint32_t flags_of(ResetCause cause) {
       return kWwdgrstf | kPinrstf;
     case ResetCause::kLowPower:
       return kLpwrrstf | kPinrstf;
+    case ResetCause::kStandby:
+      return 0;
   }
   return 0;
 }
@@ -98,6 +100,8 @@ const char* reset_cause_name(ResetCause cause) {
       return "wwdg";
     case ResetCause::kLowPower:
       return "low-power";
+    case ResetCause::kStandby:
+      return "standby";
   }
   return "?";
 }
@@ -183,6 +187,7 @@ void Rcc::reset() {
   }
   if (faults_) settle(now);  // injected faults act on the reset state
   check_rtc_clock();
+  capture_clocks_hz_ = {lsi_hz(), lse_hz(), hse_rtc_hz()};  // the timers start from reset too
   const ClockTree fresh = compute_tree();
   if (!same_tree(fresh, tree_)) {
     tree_ = fresh;
@@ -240,13 +245,23 @@ uint32_t Rcc::rtc_clock_hz() const {
       return ready(kLse) ? kLseHz : 0;
     case kRtcLsi:
       return ready(kLsi) ? kLsiHz : 0;
-    case kRtcHse: {
-      const uint32_t pre = (bank_.at(kCfgr) & kRtcpreMask) >> kRtcpreShift;
-      return ready(kHse) && pre >= 2 ? kHseHz / pre : 0;
-    }
+    case kRtcHse:
+      return hse_rtc_hz();
     default:
       return 0;
   }
+}
+
+uint32_t Rcc::hse_rtc_hz() const {
+  const uint32_t pre = (bank_.at(kCfgr) & kRtcpreMask) >> kRtcpreShift;
+  return ready(kHse) && pre >= 2 ? kHseHz / pre : 0;
+}
+
+void Rcc::check_capture_clocks() {
+  const std::array<uint32_t, 3> hz = {lsi_hz(), lse_hz(), hse_rtc_hz()};
+  if (hz == capture_clocks_hz_) return;
+  capture_clocks_hz_ = hz;
+  if (on_capture_clocks_changed) on_capture_clocks_changed();
 }
 
 void Rcc::check_rtc_clock() {
@@ -254,6 +269,17 @@ void Rcc::check_rtc_clock() {
   if (hz == rtc_clock_hz_) return;
   rtc_clock_hz_ = hz;
   if (on_rtc_clock_changed) on_rtc_clock_changed();
+}
+
+void Rcc::exit_stop() {
+  const uint64_t now = soc_.now_ps();
+  settle(now);
+  uint32_t& cr = bank_.at(kCr);
+  if (!(cr & kHsiRdy)) ready_since_[kHsi] = now;
+  cr = (cr | kHsiOn | kHsiRdy) & ~(kHseOn | kHseRdy | kPllOn | kPllRdy | kPllI2sOn | kPllI2sRdy);
+  bank_.at(kCfgr) &= ~(3u | kSwsMask);  // SW and SWS: HSI
+  settle(now);
+  soc_.reschedule();
 }
 
 void Rcc::force_lsi_on() {
@@ -366,6 +392,7 @@ void Rcc::settle(uint64_t now) {
     soc_.set_clocks(tree_);
   }
   check_rtc_clock();
+  check_capture_clocks();
 }
 
 bool Rcc::step_osc(Osc o, uint64_t now) {

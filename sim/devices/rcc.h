@@ -31,10 +31,11 @@ constexpr uint32_t kLsiHz = 32000;
 constexpr uint32_t kLseHz = 32768;
 
 // What reset the chip, as RCC_CSR records it.
-enum class ResetCause { kPowerOn, kPin, kSoftware, kIwdg, kWwdg, kLowPower };
-// "power-on", "pin", "software", "iwdg", "wwdg", "low-power". (A low-power
-// reset needs nRST_STOP or nRST_STDBY cleared in the option bytes, which a
-// new chip has set, and Stop and Standby are not entered here.)
+enum class ResetCause { kPowerOn, kPin, kSoftware, kIwdg, kWwdg, kLowPower, kStandby };
+// "power-on", "pin", "software", "iwdg", "wwdg", "low-power", "standby". (A
+// low-power reset needs nRST_STOP or nRST_STDBY cleared in the option bytes,
+// which a new chip has set. "standby": a wake-up event ended Standby; it
+// adds no flag to RCC_CSR, PWR_CSR.SBF and WUF tell it.)
 const char* reset_cause_name(ResetCause cause);
 
 // Factory HSI calibration, read-only in CR.HSICAL.
@@ -113,6 +114,15 @@ class Rcc : public Device {
   void force_lsi_on();
   // When the LSI became ready (kNever while it is not).
   uint64_t lsi_ready_at() const;
+  // The clocks timers can capture (TIM5 TI4, TIM11 TI1), in Hz, 0 while not
+  // running: LSI, LSE and HSE_RTC (HSE / CFGR.RTCPRE, RTCPRE 2 to 31).
+  uint32_t lsi_hz() const { return ready(kLsi) ? kLsiHz : 0; }
+  uint32_t lse_hz() const { return ready(kLse) ? kLseHz : 0; }
+  uint32_t hse_rtc_hz() const;
+  // One of those three started, stopped or changed.
+  std::function<void()> on_capture_clocks_changed;
+  // Stop mode ends: the chip runs on the HSI, the HSE and the PLLs are off.
+  void exit_stop();
 
  private:
   enum Osc { kHsi, kHse, kPll, kPllI2s, kLsi, kLse, kOscCount };
@@ -164,6 +174,8 @@ class Rcc : public Device {
   std::set<std::string> reported_;
   uint32_t rtc_clock_hz_ = 0;  // as last announced
   void check_rtc_clock();
+  std::array<uint32_t, 3> capture_clocks_hz_{};  // as last announced
+  void check_capture_clocks();
   ResetCause cause_ = ResetCause::kPowerOn;
   bool powered_ = false;                   // a power-on reset has happened
   bool lsi_forced_ = false;                // the IWDG runs: LSION stays set

@@ -71,7 +71,8 @@ const Rtc::Table& Rtc::table() {
     Table r{};
     std::size_t i = 0;
     r[i++] = {"TR", kTr, 0, 0x007F7F7F, 0, &Rtc::read_tr, nullptr, true};
-    r[i++] = {"DR", kDr, kDrReset, 0x00FFFF3F, 0, &Rtc::read_dr, nullptr, false};
+    // A DR read unlocks the shadow registers.
+    r[i++] = {"DR", kDr, kDrReset, 0x00FFFF3F, 0, &Rtc::read_dr, nullptr, true};
     r[i++] = {"CR", kCr, 0, 0x00FFFFFF, 0, nullptr, &Rtc::write_cr, false};
     // Written by write() itself: INIT and the rc_w0 flags.
     r[i++] = {"ISR", kIsr, kIsrReset, 0, 0, nullptr, nullptr, false};
@@ -117,6 +118,7 @@ void Rtc::reset() {
   alarm_match_[0] = alarm_match_[1] = AlarmMatch{};
   flag_cycle_.fill(kNone);
   key_state_ = 0;
+  shadows_locked_ = false;
   update_lines();
   reschedule_events();
 }
@@ -124,6 +126,7 @@ void Rtc::reset() {
 void Rtc::system_reset() {
   run_until(soc_.now_ps());
   key_state_ = 0;
+  shadows_locked_ = false;  // the shadow registers are reset
   bank_.at(kIsr) &= ~kIsrRsf;
   if (!(bank_.at(kIsr) & kIsrInit)) set_after(kIsrRsf, kSyncCycles);
   reschedule_events();
@@ -381,13 +384,31 @@ void Rtc::run_until(uint64_t now_ps) {
 
 // ---- registers ----
 
+bool Rtc::shadowed() const { return !(bank_.at(kCr) & kCrBypshad) && !(bank_.at(kIsr) & kIsrInit); }
+
+void Rtc::lock_shadows() {
+  if (shadows_locked_) return;
+  shadows_locked_ = true;
+  locked_tr_ = tr_of(cal_.seconds);
+  locked_dr_ = dr_of(cal_.seconds);
+}
+
 uint32_t Rtc::read_tr(uint32_t stored) {
-  return (bank_.at(kIsr) & kIsrInit) ? stored : tr_of(cal_.seconds);
+  if (bank_.at(kIsr) & kIsrInit) return stored;
+  if (!shadowed()) return tr_of(cal_.seconds);
+  lock_shadows();
+  return locked_tr_;
 }
 uint32_t Rtc::read_dr(uint32_t stored) {
-  return (bank_.at(kIsr) & kIsrInit) ? stored : dr_of(cal_.seconds);
+  if (bank_.at(kIsr) & kIsrInit) return stored;
+  if (!shadowed() || !shadows_locked_) return dr_of(cal_.seconds);
+  shadows_locked_ = false;
+  return locked_dr_;
 }
-uint32_t Rtc::read_ssr(uint32_t) { return sync_; }
+uint32_t Rtc::read_ssr(uint32_t) {
+  if (shadowed()) lock_shadows();
+  return sync_;
+}
 
 void Rtc::dump(RegisterDump& out) const {
   const std::size_t first = out.size();
@@ -468,6 +489,7 @@ void Rtc::write_isr(uint32_t before, uint32_t written) {
       // The calendar stops; TR and DR hold it for the firmware to change.
       bank_.at(kTr) = tr_of(cal_.seconds);
       bank_.at(kDr) = dr_of(cal_.seconds);
+      shadows_locked_ = false;
       isr |= kIsrInit;
       set_after(kIsrInitf, kSyncCycles);
     } else if (!init && (before & kIsrInit)) {

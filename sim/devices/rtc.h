@@ -85,6 +85,9 @@ class Rtc : public Device {
   // DBGMCU.APB1_FZ.DBG_RTC_STOP.
   std::function<bool()> frozen_in_debug;
   void debugger_held(uint64_t duration_ps);
+  // An alarm, wake-up, tamper or time stamp flag is up with its interrupt
+  // enabled (what drives EXTI lines 17, 21 and 22, and ends Standby).
+  bool wakeup_line_active() const { return lines_[0] || lines_[1] || lines_[2]; }
 
  private:
   struct Calendar {
@@ -94,6 +97,10 @@ class Rtc : public Device {
   uint32_t read_tr(uint32_t stored);
   uint32_t read_dr(uint32_t stored);
   uint32_t read_ssr(uint32_t stored);
+  // Reads through the shadow registers (CR.BYPSHAD 0, outside INIT).
+  bool shadowed() const;
+  // Reading SSR or TR locks TR and DR as they are until DR is read.
+  void lock_shadows();
   void write_cr(uint32_t before, uint32_t written);
   void write_isr(uint32_t before, uint32_t written);
 
@@ -145,6 +152,8 @@ class Rtc : public Device {
   uint64_t next_event_ = kNever;
   bool dbp_reported_ = false;
   uint8_t key_state_ = 0;  // 0 locked, 1 first key seen, 2 unlocked
+  bool shadows_locked_ = false;
+  uint32_t locked_tr_ = 0, locked_dr_ = 0;
   void timestamp();
   bool lines_[3] = {false, false, false};  // alarm, wake-up, tamper/time stamp
   bool af1_ = true;                        // RTC_AF1's level (B1 pulls it up)

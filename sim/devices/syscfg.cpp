@@ -1,5 +1,7 @@
 #include "devices/syscfg.h"
 
+#include <string>
+
 namespace f411 {
 
 namespace {
@@ -10,7 +12,7 @@ constexpr uint32_t kAdc1Dc2 = 1u << 16;
 const Syscfg::Table& Syscfg::table() {
   static const Table t = {{
       // MEM_MODE resets to the BOOT pin selection; the board boots from main flash.
-      {"MEMRMP", kMemrmp, 0, 0x3, 0, nullptr, nullptr, false},
+      {"MEMRMP", kMemrmp, 0, 0x3, 0, nullptr, &Syscfg::write_memrmp, false},
       {"PMC", kPmc, 0, kAdc1Dc2, 0, nullptr, nullptr, false},
       {"EXTICR1", kExticr1, 0, 0xFFFF, 0, nullptr, nullptr, false},
       {"EXTICR2", kExticr2, 0, 0xFFFF, 0, nullptr, nullptr, false},
@@ -26,6 +28,7 @@ Syscfg::Syscfg(Soc& soc) : Device(soc, "SYSCFG"), bank_(*this, table()) {}
 void Syscfg::reset() {
   bank_.reset();
   ready_at_ = kNever;
+  remap_reported_ = false;
 }
 
 uint32_t Syscfg::read(uint32_t offset, unsigned size) {
@@ -59,6 +62,17 @@ void Syscfg::write_cmpcr(uint32_t before, uint32_t) {
   } else if (!(before & kCmpPd)) {
     ready_at_ = soc_.now_ps() + kCompCellReadyPs;
   }
+}
+
+void Syscfg::write_memrmp(uint32_t, uint32_t) {
+  const unsigned mode = mem_mode();
+  if (mode == 0 || remap_reported_) return;
+  remap_reported_ = true;
+  soc_.report(std::string("SYSCFG: MEMRMP.MEM_MODE ") + std::to_string(mode) + " (" +
+              (mode == 1   ? "system flash"
+               : mode == 3 ? "SRAM"
+                           : "reserved") +
+              " at address 0) is not modelled; address 0 stays main flash");
 }
 
 char Syscfg::exti_port(int line) const {

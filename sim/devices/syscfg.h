@@ -31,11 +31,13 @@ class Syscfg : public Device {
   // reserved EXTICR code or a line without GPIO routing.
   char exti_port(int line) const;
   // MEMRMP.MEM_MODE: what is aliased at address 0 (0 main flash, 1 system
-  // flash, 3 SRAM). Applying it is the board's business.
+  // flash, 3 SRAM). Stored only: address 0 stays main flash, and the first
+  // other value written is reported.
   unsigned mem_mode() const { return bank_.at(kMemrmp) & 3; }
 
  private:
   void write_cmpcr(uint32_t before, uint32_t written);
+  void write_memrmp(uint32_t before, uint32_t written);
 
   static constexpr std::size_t kRegs = 7;
   using Table = std::array<RegSpec<Syscfg>, kRegs>;
@@ -43,6 +45,7 @@ class Syscfg : public Device {
 
   RegBank<Syscfg, kRegs> bank_;
   uint64_t ready_at_ = kNever;  // compensation cell settling
+  bool remap_reported_ = false;
 };
 
 }  // namespace f411

@@ -1,6 +1,7 @@
 #include "devices/timer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -9,7 +10,8 @@ namespace f411 {
 namespace {
 // CR1
 constexpr uint32_t kCen = 1u << 0, kUdis = 1u << 1, kUrs = 1u << 2, kOpm = 1u << 3, kDir = 1u << 4,
-                   kCmsMask = 3u << 5, kArpe = 1u << 7, kCkdShift = 8;
+                   kCmsMask = 3u << 5, kCmsDown = 1u << 5, kCmsUp = 2u << 5, kArpe = 1u << 7,
+                   kCkdShift = 8;
 // CR2
 constexpr uint32_t kCcpc = 1u << 0, kCcus = 1u << 2, kCcds = 1u << 3, kMmsShift = 4, kOis1Shift = 8;
 constexpr uint32_t kTi1s = 1u << 7;  // TI1 is the XOR of the CH1, CH2 and CH3 pins
@@ -17,8 +19,8 @@ constexpr uint32_t kTi1s = 1u << 7;  // TI1 is the XOR of the CH1, CH2 and CH3 p
 constexpr unsigned kMmsReset = 0, kMmsEnable = 1, kMmsUpdate = 2, kMmsComparePulse = 3,
                    kMmsOc1Ref = 4;
 // SMCR
-constexpr uint32_t kSmsMask = 7u << 0, kTsShift = 4, kEtpsShift = 12, kEce = 1u << 14,
-                   kEtp = 1u << 15;
+constexpr uint32_t kSmsMask = 7u << 0, kTsShift = 4, kEtfMask = 0xFu << 8, kEtpsShift = 12,
+                   kEce = 1u << 14, kEtp = 1u << 15;
 // Slave modes.
 constexpr unsigned kSmsOff = 0, kSmsEncoder1 = 1, kSmsEncoder2 = 2, kSmsEncoder3 = 3, kSmsReset = 4,
                    kSmsGated = 5, kSmsTrigger = 6, kSmsExternal = 7;
@@ -354,6 +356,9 @@ void Timer::reset() {
   com_ocm_.fill(0);
   dmar_index_ = 0;
   event_ps_ = kNever;
+  internal_hz_ = 0;
+  internal_k_ = internal_edge_k_ = 0;
+  internal_edge_ps_ = kNever;
   reported_.clear();
   for (int s = 0; s < static_cast<int>(driven_.size()); ++s) drive_signal(s, std::nullopt);
 }
@@ -376,6 +381,7 @@ void Timer::write(uint32_t offset, uint32_t value, unsigned size) {
 }
 
 void Timer::settle(uint64_t next_before) {
+  schedule_internal_edge();
   settle_refs();
   drive_outputs();
   trgo_settle();
@@ -480,6 +486,34 @@ uint64_t Timer::ticks_to_value(uint32_t v) const {
   return v == 0 ? n : 0;
 }
 
+bool Timer::match_flags(uint32_t cnt) const {
+  const uint32_t cms = reg(kCr1) & kCmsMask;
+  if (cms == 0 || cms == kCmsMask) return true;
+  // The direction the counter reached cnt in: ARR only counting up, 0 only
+  // counting down.
+  const bool up = cnt == arr_active_ || (cnt != 0 && !down_);
+  return up == (cms == kCmsUp);
+}
+
+uint64_t Timer::centre_flag_ticks(uint32_t v) const {
+  const uint64_t arr = arr_active_, period = 2 * arr;
+  if (v > arr || period == 0) return 0;
+  // Positions in the cycle: 0..ARR counting up, then ARR+1..2ARR-1 down.
+  const uint64_t from = down_ ? (period - anchor_count_) % period : anchor_count_;
+  const auto ticks_to = [&](uint64_t p) {
+    const uint64_t d = (p + period - from) % period;
+    return d ? d : period;
+  };
+  const uint32_t cms = reg(kCr1) & kCmsMask;
+  uint64_t best = 0;
+  if (cms != kCmsDown && v != 0) best = ticks_to(v);  // reached counting up
+  if (cms != kCmsUp && v != arr) {                    // reached counting down
+    const uint64_t k = ticks_to(period - v);
+    if (!best || k < best) best = k;
+  }
+  return best;
+}
+
 uint64_t Timer::ticks_since_anchor(uint64_t t) const {
   const int64_t c = cycle_at(t);
   // A time before the anchor (an event older than the last access): none.
@@ -513,8 +547,9 @@ bool Timer::update_observable() const {
   for (int ch = 0; ch < channels_; ++ch)
     if (match_observable(ch)) return true;  // matches past this overflow
   const uint32_t cr1 = reg(kCr1), dier = reg(kDier);
-  if (cr1 & kUdis) return false;             // no update event: the counter just wraps
-  if (cr1 & (kOpm | kCmsMask)) return true;  // stops; turns CR1.DIR
+  if (cr1 & kCmsMask) return true;  // turns the counter and CR1.DIR, also with UDIS
+  if (cr1 & kUdis) return false;    // no update event: the counter just wraps
+  if (cr1 & kOpm) return true;      // stops
   if (!(reg(kSr) & kUif) || (dier & (kUie | kUde))) return true;
   if ((reg(kCr2) & kCcds) && (dier & (kCcifMask << 8))) return true;  // CCx DMA at updates
   if (master_mode() == kMmsUpdate && trgo_listened()) return true;
@@ -535,13 +570,17 @@ uint32_t Timer::lazy_flags(uint64_t t) const {
   for (int ch = 0; ch < channels_; ++ch) {
     if (!lazy_flag(ch)) continue;
     const uint32_t ccr = ccr_active_[ch];
+    if (centre_aligned()) {
+      const uint64_t k = centre_flag_ticks(ccr);
+      if (k && k <= ticks) flags |= kCcif(ch);
+      continue;
+    }
     const uint64_t k = ticks_to_value(ccr);
     bool hit = k && k <= ticks;
     if (!hit && ticks >= n && ccr <= arr_active_) {
       // Past the overflow the counter runs its steady cycle through every
-      // value up to ARR (centre-aligned: counted from the turn).
-      const uint64_t after = centre_aligned() ? 0 : down_ ? arr_active_ - ccr : ccr;
-      hit = ticks >= n + after;
+      // value up to ARR.
+      hit = ticks >= n + (down_ ? arr_active_ - ccr : ccr);
     }
     if (hit) flags |= kCcif(ch);
   }
@@ -560,6 +599,7 @@ bool Timer::read_is_volatile(uint32_t offset) const {
 }
 
 bool Timer::updates_repeat() const {
+  if (internal_edge_ps_ != kNever) return false;  // captures need the count at their edges
   const uint32_t dier = reg(kDier);
   if (dier & (kUde | (kCcifMask << 8))) return false;  // every one is a DMA request
   if (trgo_listened()) return false;
@@ -586,7 +626,7 @@ uint64_t Timer::next_event_ps() const {
   if (k) t = time_of(anchor_cycle_ + static_cast<int64_t>(k * divider()));
   for (uint64_t d : dead_until_)
     if (d) t = std::min(t, d);
-  return t;
+  return std::min(t, internal_edge_ps_);
 }
 
 void Timer::run_until(uint64_t now_ps) {
@@ -604,6 +644,11 @@ void Timer::run_until(uint64_t now_ps) {
     if (dead <= now_ps && dead <= due_ps) {
       event_ps_ = dead;
       run_dead_time(dead);
+      continue;
+    }
+    if (internal_edge_ps_ <= now_ps && internal_edge_ps_ <= due_ps) {
+      event_ps_ = internal_edge_ps_;
+      internal_capture_edge();
       continue;
     }
     if (!k || due > now) break;
@@ -626,6 +671,7 @@ void Timer::run_until(uint64_t now_ps) {
 
 void Timer::rebase(uint64_t t) {
   run_until(t);
+  count_internal_edges(t);
   const int64_t now = cycle_at(t);
   if (!counting()) {
     // The prescaler starts from 0 when counting resumes.
@@ -766,14 +812,15 @@ bool Timer::pwm_level(int ch, uint32_t cnt) const {
 }
 
 void Timer::compare(uint32_t cnt) {
+  const bool flags = match_flags(cnt);
   for (int ch = 0; ch < channels_; ++ch)
-    if (is_output(ch) && ccr_active_[ch] == cnt) match(ch);
+    if (is_output(ch) && ccr_active_[ch] == cnt) match(ch, flags);
   settle_refs();
   drive_outputs();
   trgo_settle();
 }
 
-void Timer::match(int ch) {
+void Timer::match(int ch, bool flag) {
   switch (oc_mode(ch)) {
     case kOcActive:
       ref_[ch] = true;
@@ -787,7 +834,7 @@ void Timer::match(int ch) {
     default:
       break;
   }
-  cc_event(ch);
+  if (flag) cc_event(ch);
 }
 
 void Timer::cc_event(int ch) {
@@ -1003,6 +1050,7 @@ void Timer::pin_input(char port, int pin, int af, bool level) {
     ch_pin_[r.signal] = level;
     // The channel's own input, and TI1 when it is the XOR of CH1-CH3.
     for (const int ti : {r.signal, 0}) {
+      if (ti == internal_ti()) continue;  // the option register gave it an internal clock
       const bool now = ti_level(ti);
       if (now == ti_[ti]) continue;
       ti_[ti] = now;
@@ -1228,6 +1276,10 @@ void Timer::write_smcr(uint32_t, uint32_t) {
                                    [](const PinRoute& r) { return r.signal == kSignalEtr; });
   if (!has_etr && ((smcr & kEce) || (sms != kSmsOff && ts == kTsEtr)))
     report_once(std::string(name()) + ": its ETR pin is not on this board; ETRF stays low");
+  if (smcr & kEtfMask)
+    report_once(std::string(name()) +
+                ": the ETR filter (SMCR.ETF) is not modelled; edges count "
+                "at once");
   sync_trigger_input();
 }
 
@@ -1275,8 +1327,18 @@ void Timer::write_egr(uint32_t, uint32_t written) {
 }
 
 void Timer::write_ccmr(uint32_t, uint32_t) {
-  for (int ch = 0; ch < channels_; ++ch)
+  for (int ch = 0; ch < channels_; ++ch) {
     if (is_output(ch) && !(ccmr_field(ch) & kOcPe)) ccr_active_[ch] = reg(kCcr1 + 4 * ch);
+    // ICxF in an input's field, OCxCE in an output's.
+    if (!is_output(ch) && (ccmr_field(ch) >> 4))
+      report_once(std::string(name()) +
+                  ": the input filters (CCMRx.ICxF) are not modelled; edges "
+                  "count at once");
+    if (is_output(ch) && (ccmr_field(ch) & 0x80))
+      report_once(std::string(name()) +
+                  ": OCxREF clear (CCMRx.OCxCE) is not modelled; ETRF "
+                  "does not clear OCxREF");
+  }
   // A capture from TRC listens to the trigger input even without a slave mode.
   if (trc_capture() && slave_mode() == kSmsOff) sync_trigger_input();
 }
@@ -1352,7 +1414,142 @@ void Timer::write_dmar(uint32_t, uint32_t written) {
   if (offset != kDmar) bank_.write(offset, written, 4);
 }
 
-void Timer::write_or(uint32_t, uint32_t) { bank_.at(kOr) &= inst_.or_writable; }
+void Timer::write_or(uint32_t, uint32_t) {
+  uint32_t& o = bank_.at(kOr);
+  o &= inst_.or_writable;
+  const std::string n = name();
+  if (n == "TIM2" && (o & (3u << 10)))
+    report_once(
+        "TIM2: ITR1 from the USB OTG FS start of frame (OR.ITR1_RMP) is not modelled; ITR1 "
+        "stays low");
+  if (n == "TIM5" && ((o >> 6) & 3) == 3)
+    report_once(
+        "TIM5: TI4 from the RTC wake-up interrupt (OR.TI4_RMP 3) is not modelled; TI4 "
+        "stays low");
+}
+
+// ---------------------------------------------------------------------------
+// Internal clocks on a channel input
+
+namespace {
+// Edge k of a clock of hz Hz is at k / (2 hz) s (rounded up to a ps); the
+// last edge at or before t. Split so that nothing overflows 64 bits.
+uint64_t edge_index(uint64_t t, uint32_t hz) {
+  const uint64_t per_s = 2ull * hz;
+  return t / kPsPerS * per_s + t % kPsPerS * per_s / kPsPerS;
+}
+uint64_t edge_time(uint64_t k, uint32_t hz) {
+  const uint64_t per_s = 2ull * hz;
+  return k / per_s * kPsPerS + (k % per_s * kPsPerS + per_s - 1) / per_s;
+}
+// Edges in (a, b] a channel takes: both (parity -1), rising (0: even k) or
+// falling (1: odd k).
+uint64_t edges_between(uint64_t a, uint64_t b, int parity) {
+  if (b <= a) return 0;
+  if (parity < 0) return b - a;
+  const auto upto = [parity](uint64_t x) { return parity == 0 ? x / 2 + 1 : (x + 1) / 2; };
+  return upto(b) - upto(a);
+}
+// The m-th edge (m >= 1) after edge a that a channel takes.
+uint64_t nth_edge_after(uint64_t a, uint64_t m, int parity) {
+  if (parity < 0) return a + m;
+  uint64_t first = a + 1;
+  if (static_cast<int>(first & 1) != parity) ++first;
+  return first + 2 * (m - 1);
+}
+}  // namespace
+
+int Timer::internal_ti() const {
+  const uint32_t o = reg(kOr);
+  if (!o) return -1;  // the pins (and every timer without the option)
+  if (std::strcmp(inst_.name, "TIM5") == 0) {
+    const uint32_t rmp = (o >> 6) & 3;
+    return rmp == 1 || rmp == 2 ? 3 : -1;  // LSI, LSE
+  }
+  if (std::strcmp(inst_.name, "TIM11") == 0) return (o & 3) == 2 ? 0 : -1;  // HSE_RTC
+  return -1;
+}
+
+uint32_t Timer::internal_source_hz() const {
+  const int ti = internal_ti();
+  if (ti < 0 || !internal_clock_hz) return 0;
+  if (std::strcmp(inst_.name, "TIM11") == 0) return internal_clock_hz(InternalClock::kHseRtc);
+  return internal_clock_hz(((reg(kOr) >> 6) & 3) == 1 ? InternalClock::kLsi : InternalClock::kLse);
+}
+
+bool Timer::captures_from(int ch, int ti) const {
+  if (ti < 0 || !(reg(kCcer) & kCce(ch))) return false;
+  const unsigned sel = cc_select(ch);
+  return (sel == kCcDirect && ch == ti) || (sel == kCcPaired && (ch ^ 1) == ti);
+}
+
+namespace {
+// Which edges a capture channel takes by CCxP/CCxNP.
+int capture_parity(uint32_t ccer, int ch) {
+  const bool p = ccer & kCcp(ch), np = ccer & kCcnp(ch);
+  return p && np ? -1 : p ? 1 : 0;
+}
+}  // namespace
+
+void Timer::count_internal_edges(uint64_t now) {
+  if (!internal_hz_) return;
+  const uint64_t k = edge_index(now, internal_hz_);
+  if (k <= internal_k_) return;
+  const int ti = internal_ti();
+  const uint32_t ccer = reg(kCcer);
+  for (int ch = 0; ch < channels_; ++ch) {
+    if (!captures_from(ch, ti)) continue;
+    // Short of a capture (that edge would have been an event): counted only.
+    const uint32_t psc = 1u << ((ccmr_field(ch) >> kIcPscShift) & 3);
+    const uint64_t n = edges_between(internal_k_, k, capture_parity(ccer, ch));
+    ic_count_[ch] = static_cast<uint8_t>((ic_count_[ch] + n) % psc);
+  }
+  internal_k_ = k;
+}
+
+void Timer::schedule_internal_edge() {
+  const uint64_t now = soc_.now_ps();
+  const uint32_t hz = internal_source_hz();
+  if (hz != internal_hz_) {
+    internal_hz_ = hz;
+    internal_k_ = hz ? edge_index(now, hz) : 0;
+  }
+  internal_edge_ps_ = kNever;
+  const int ti = internal_ti();
+  if (!hz || ti < 0) return;
+  const uint32_t ccer = reg(kCcer);
+  for (int ch = 0; ch < channels_; ++ch) {
+    if (!captures_from(ch, ti)) continue;
+    const uint32_t psc = 1u << ((ccmr_field(ch) >> kIcPscShift) & 3);
+    const uint64_t k =
+        nth_edge_after(internal_k_, psc - ic_count_[ch] % psc, capture_parity(ccer, ch));
+    if (internal_edge_ps_ == kNever || k < internal_edge_k_) {
+      internal_edge_k_ = k;
+      internal_edge_ps_ = edge_time(k, hz);
+    }
+  }
+}
+
+void Timer::internal_capture_edge() {
+  const uint64_t k = internal_edge_k_;
+  const int ti = internal_ti();
+  const uint32_t ccer = reg(kCcer);
+  for (int ch = 0; ch < channels_; ++ch) {
+    if (!captures_from(ch, ti)) continue;
+    const uint32_t psc = 1u << ((ccmr_field(ch) >> kIcPscShift) & 3);
+    const uint64_t n = ic_count_[ch] + edges_between(internal_k_, k, capture_parity(ccer, ch));
+    ic_count_[ch] = static_cast<uint8_t>(n % psc);
+    if (n >= psc) capture(ch);
+  }
+  internal_k_ = k;
+  schedule_internal_edge();
+}
+
+void Timer::internal_clocks_changed() {
+  const uint64_t next_before = next_event_ps();
+  rebase(soc_.now_ps());
+  settle(next_before);
+}
 
 // ---------------------------------------------------------------------------
 // Common

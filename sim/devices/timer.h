@@ -98,6 +98,13 @@ class Timer : public Device {
   std::function<bool(int signal)> output_watched;
   std::function<void(int signal, bool level, uint64_t at_ps)> on_output_edge;
   void output_watch_changed() { resync(); }
+  // The internal clocks the option register can put on a channel input in
+  // place of its pin (TIM5 TI4: LSI or LSE; TIM11 TI1: HSE_RTC), in Hz, 0
+  // while one does not run. Call internal_clocks_changed() when one starts
+  // or stops.
+  enum class InternalClock { kLsi, kLse, kHseRtc };
+  std::function<uint32_t(InternalClock)> internal_clock_hz;
+  void internal_clocks_changed();
 
   // Pin signals of a timer: CH1-CH4, CH1N-CH3N, BKIN.
   static constexpr int kSignalCh1 = 0, kSignalCh1n = 4, kSignalBkin = 7, kSignalEtr = 8;
@@ -158,6 +165,13 @@ class Timer : public Device {
   // Ticks from the anchor until the counter next takes value v, up to the
   // next overflow or underflow (0: not before it).
   uint64_t ticks_to_value(uint32_t v) const;
+  // Centre-aligned: whether a match the counter reaches at `cnt` sets CCxIF
+  // (CMS 1: counting down only, 2: up only, 3: both); always when
+  // edge-aligned.
+  bool match_flags(uint32_t cnt) const;
+  // Centre-aligned, in the counter's steady cycle: ticks from the anchor to
+  // the first match at v that sets CCxIF (0: none).
+  uint64_t centre_flag_ticks(uint32_t v) const;
   uint32_t count_at(uint64_t t) const;
   // Whole counter ticks from the anchor to t.
   uint64_t ticks_since_anchor(uint64_t t) const;
@@ -200,7 +214,9 @@ class Timer : public Device {
   bool ref_observed(int ch) const;
   // Counter value `cnt` reached: matches, PWM levels.
   void compare(uint32_t cnt);
-  void match(int ch);
+  // The output mode's action at a match; `flag`: CCxIF and what comes with
+  // it (interrupt, DMA request, TRGO compare pulse).
+  void match(int ch, bool flag);
   // Recomputes levels that follow the counter or the mode (PWM, forced).
   void settle_refs();
   bool pwm_level(int ch, uint32_t cnt) const;
@@ -214,6 +230,18 @@ class Timer : public Device {
   // The trigger input takes its source's present level.
   void sync_trigger_input();
   void ti_edge(int ti, bool rising);
+  // The input the option register gives an internal clock (-1: none), and
+  // that clock's frequency (0: not running).
+  int internal_ti() const;
+  uint32_t internal_source_hz() const;
+  // Channel ch is enabled and captures from TIti (directly or paired).
+  bool captures_from(int ch, int ti) const;
+  // Edges of the internal clock: k-th at k / (2 f) s, rising for even k.
+  // Captures count the edges up to the one at now, under the configuration
+  // in force; the next event is the edge at which a channel captures.
+  void count_internal_edges(uint64_t now);
+  void schedule_internal_edge();
+  void internal_capture_edge();
   void cc_event(int ch);
 
   // ---- outputs ----
@@ -283,9 +311,9 @@ class Timer : public Device {
   uint32_t rep_count_ = 0;  // repetition down-counter
   uint32_t psc_phase_ = 0;  // external clock: edges since the last tick
   std::array<uint32_t, 4> ccr_active_{};
-  std::array<bool, 4> ref_{};          // OCxREF
-  std::array<bool, 4> ti_{};           // TIx input levels
-  std::array<bool, 4> ch_pin_{};       // the CHx pins' levels (TI1S: TI1 is CH1^CH2^CH3)
+  std::array<bool, 4> ref_{};     // OCxREF
+  std::array<bool, 4> ti_{};      // TIx input levels
+  std::array<bool, 4> ch_pin_{};  // the CHx pins' levels (TI1S: TI1 is CH1^CH2^CH3)
   bool ti_level(int ti) const;
   std::array<uint8_t, 4> ic_count_{};  // captures prescaled away
   bool trgi_ = false;                  // the slave's trigger input level
@@ -305,6 +333,9 @@ class Timer : public Device {
   std::array<uint64_t, 7> dead_until_{};  // an output waits for its dead time
   uint32_t dmar_index_ = 0;
   uint64_t event_ps_ = kNever;
+  uint32_t internal_hz_ = 0;  // the internal clock on internal_ti() as the edges count it
+  uint64_t internal_k_ = 0;   // its last edge counted
+  uint64_t internal_edge_k_ = 0, internal_edge_ps_ = kNever;  // the next capturing edge
   int depth_ = 0;         // nested trigger inputs (chains of timers)
   bool syncing_ = false;  // reading a master's level: its edges are not triggers
   std::set<std::string> reported_;

@@ -402,6 +402,21 @@ TEST(Syscfg, CompensationCellGetsReadyAfterPowerUp) {
   EXPECT_EQ(syscfg.next_event_ps(), kNever);
 }
 
+TEST(Syscfg, RemappingAddressZeroIsReportedOnceAndStored) {
+  FakeSoc soc;
+  Syscfg syscfg(soc);
+  syscfg.reset();
+  syscfg.write(Syscfg::kMemrmp, 0, 4);
+  EXPECT_TRUE(soc.reports.empty()) << "main flash: as modelled";
+  syscfg.write(Syscfg::kMemrmp, 3, 4);
+  syscfg.write(Syscfg::kMemrmp, 1, 4);
+  EXPECT_EQ(syscfg.mem_mode(), 1u);
+  ASSERT_EQ(soc.reports.size(), 1u);
+  EXPECT_EQ(soc.reports[0],
+            "SYSCFG: MEMRMP.MEM_MODE 3 (SRAM at address 0) is not modelled; address 0 stays main "
+            "flash");
+}
+
 // ---------------------------------------------------------------------------
 // EXTI
 

@@ -98,21 +98,66 @@ TEST(ResetCause, AResetLoopKeepsTheFirstThousandRecordsAndCountsThemAll) {
   EXPECT_EQ(state["resets_total"], 1101u);
 }
 
-TEST(ResetCause, DeepSleepIsReportedOnceAndSleepsAsSleepWithoutLpwrrstf) {
+TEST(ResetCause, StopWakesOnlyForAnExtiLineOnTheHsiAndIsReportedOnce) {
+  constexpr uint32_t kPllOn = 1u << 24, kSwsMask = 3u << 2;
   auto sim = load("system/system_deep_sleep");
+  sim->press_button(50 * kPsPerMs, 5 * kPsPerMs);
   testing::internal::CaptureStderr();
+  sim->run(until(40 * kPsPerMs));
+  EXPECT_EQ(variable(*sim, "wakes"), 0u) << "SysTick does not wake the core from Stop";
   const f411::RunResult r = sim->run(until(100 * kPsPerMs));
   const std::string err = testing::internal::GetCapturedStderr();
   expect_exit(*sim, r, 0);  // 1 would be LPWRRSTF set
-  EXPECT_EQ(variable(*sim, "wakes"), 3u) << "each WFI woken by SysTick";
-  EXPECT_EQ(sim->resets().size(), 1u) << "Standby's wake-up reset does not happen";
+  EXPECT_EQ(variable(*sim, "wakes"), 1u);
+  EXPECT_EQ(variable(*sim, "exti_irqs"), 1u) << "B1's EXTI line woke it";
+  EXPECT_EQ(variable(*sim, "cr_after") & kPllOn, 0u) << "the PLL is off after Stop";
+  EXPECT_EQ(variable(*sim, "cfgr_after") & kSwsMask, 0u) << "the HSI clocks the chip";
+  EXPECT_GE(sim->time_ns(), 50000000u);
+  EXPECT_EQ(sim->resets().size(), 1u);
   const std::vector<std::string> lines = lines_of(err);
   ASSERT_EQ(lines.size(), 1u) << err;
-  EXPECT_NE(lines[0].find("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=1 asks for Standby, which "
-                          "is not modelled"),
+  EXPECT_NE(lines[0].find("deep sleep (SCR.SLEEPDEEP) with PWR_CR.PDDS=0: Stop; only EXTI lines "
+                          "wake the core"),
             std::string::npos)
       << err;
-  EXPECT_NE(lines[0].find("LPWRRSTF never sets"), std::string::npos) << err;
+}
+
+struct StandbyCase {
+  const char* image;
+  const char* cause;
+  bool drive_wkup;     // PA0 driven high at wake_ms
+  uint64_t wake_ms;    // when the source ends Standby
+  uint32_t pwr_csr;    // SBF, WUF at the second boot
+  uint32_t rcc_flags;  // what the reset adds to RCC_CSR
+};
+constexpr uint32_t kSbf = 1u << 1, kWuf = 1u << 0;
+const StandbyCase kStandbyCases[] = {
+    // ck_spre from the LSI with the reset prescalers: 32000 / 128 / 256 Hz.
+    {"system_standby_rtc", "standby", false, 1024, kSbf | kWuf, 0},
+    {"system_standby_pin", "standby", true, 50, kSbf | kWuf, 0},
+    {"system_standby_iwdg", "iwdg", false, 512, kSbf, kIwdgrstf | kPinrstf},
+};
+
+TEST(ResetCause, StandbyEndsOnlyWithItsWakeupSourceAndLosesSram) {
+  for (const StandbyCase& c : kStandbyCases) {
+    SCOPED_TRACE(c.image);
+    auto sim = load(std::string("system/") + c.image);
+    if (c.drive_wkup) ASSERT_TRUE(sim->drive_pin("PA0", c.wake_ms * kPsPerMs, true));
+    sim->run(until((c.wake_ms - 2) * kPsPerMs));
+    ASSERT_EQ(sim->resets().size(), 1u) << "still in Standby";
+    EXPECT_EQ(bkp(*sim, 0), 1u);
+    expect_exit(*sim, sim->run(until(2 * kPsPerS)), 0);
+    ASSERT_EQ(causes(*sim), (std::vector<std::string>{"power-on", c.cause}));
+    const uint64_t at_ns = sim->resets()[1].time_ns;
+    EXPECT_GE(at_ns, c.wake_ms * 1000000);
+    EXPECT_LE(at_ns, c.wake_ms * 1000000 + 200000);
+    EXPECT_EQ(bkp(*sim, 0), 2u);
+    EXPECT_EQ(bkp(*sim, 9), 0u) << "WFI returned";
+    EXPECT_EQ(bkp(*sim, 2) & (kSbf | kWuf), c.pwr_csr);
+    EXPECT_EQ(bkp(*sim, 4) & kSbf, 0u) << "CSBF clears SBF";
+    EXPECT_EQ(bkp(*sim, 3), kPowerOnFlags | c.rcc_flags);
+    EXPECT_EQ(bkp(*sim, 10), 0u) << "Standby loses SRAM";
+  }
 }
 
 // ---- RCC peripheral resets ----------------------------------------------------
@@ -148,6 +193,15 @@ const PeripheralResetCase kPeripheralResets[] = {
     {"USART1.BRR", 0x0000016D, 0},
     {"USART6.BRR", 0x0000008B, 0},
     {"PWR.CR", 0x0000C100, 0x00008000},
+    {"SPI1.CRCPR", 0x00000011, 0x00000007},
+    {"SPI2.CRCPR", 0x00000022, 0x00000007},
+    {"SPI3.CRCPR", 0x00000033, 0x00000007},
+    {"SPI4.CRCPR", 0x00000044, 0x00000007},
+    {"SPI5.CRCPR", 0x00000055, 0x00000007},
+    {"I2C2.CR2", 0x00000010, 0},
+    {"I2C3.CR2", 0x00000010, 0},
+    {"ADC1.HTR", 0x00000123, 0x00000FFF},
+    {"ADC1.CCR", 0x00030000, 0},
 };
 
 TEST(PeripheralReset, EachResetBitRestoresItsPeripheralAndHoldsIt) {
@@ -473,6 +527,7 @@ TEST(Rtc, CalendarCarriesSecondsIntoDaysMonthsYearsAndTheTwelveHourClock) {
     poke(*sim, kDr, c.dr);
     poke(*sim, kIsr, peek(*sim, kIsr) & ~kInit);
     EXPECT_EQ(peek(*sim, kTr), c.tr);
+    peek(*sim, kDr);  // unlocks the shadow registers the TR read locked
     sim->run(until(12 * kPsPerMs));
     EXPECT_TRUE(peek(*sim, kIsr) & kRsf) << "shadow registers in sync again";
     sim->run(until(2500 * kPsPerMs));
@@ -482,16 +537,58 @@ TEST(Rtc, CalendarCarriesSecondsIntoDaysMonthsYearsAndTheTwelveHourClock) {
 }
 
 TEST(Rtc, DebuggerHoldCountsUnlessDbgmcuFreezesIt) {
-  constexpr uint32_t kTr = 0x40002800, kApb1Fz = 0xE0042008;
+  constexpr uint32_t kTr = 0x40002800, kDr = 0x40002804, kApb1Fz = 0xE0042008;
   for (bool frozen : {false, true}) {
     SCOPED_TRACE(frozen ? "frozen" : "running");
     auto sim = load("system/system_rtc_idle");
     sim->run(until(1500 * kPsPerMs));
     ASSERT_EQ(peek(*sim, kTr), 0x01u);
+    peek(*sim, kDr);  // unlocks the shadow registers
     if (frozen) poke(*sim, kApb1Fz, 1u << 10);
     sim->debugger_held(7 * kPsPerS);
     sim->run(until(1600 * kPsPerMs));
     EXPECT_EQ(peek(*sim, kTr), frozen ? 0x01u : 0x08u);
+  }
+}
+
+TEST(Rtc, ReadingTrOrSsrLocksTrAndDrUntilDrIsRead) {
+  // The calendar of system_rtc_idle ticks each second from 00:00:00 on
+  // 2000-01-01 (DR 0x2101). Each step reads one register at a time (ms).
+  constexpr uint32_t kTr = 0x40002800, kDr = 0x40002804, kCr = 0x40002808, kSsr = 0x40002828;
+  constexpr uint32_t kBypshad = 1u << 5;
+  struct Read {
+    uint64_t at_ms;
+    uint32_t reg;
+    uint32_t want;
+  };
+  struct Case {
+    const char* what;
+    bool bypass;
+    std::vector<Read> reads;
+  };
+  const Case cases[] = {
+      {"TR locks TR until DR",
+       false,
+       {{1500, kTr, 0x01}, {3500, kTr, 0x01}, {3600, kDr, 0x2101}, {3700, kTr, 0x03}}},
+      {"SSR locks TR and DR",
+       false,
+       {{1500, kSsr, 127}, {2500, kTr, 0x01}, {2600, kDr, 0x2101}, {2700, kTr, 0x02}}},
+      {"a DR read alone locks nothing", false, {{1500, kDr, 0x2101}, {2500, kTr, 0x02}}},
+      {"BYPSHAD reads the counters", true, {{1500, kTr, 0x01}, {3500, kTr, 0x03}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sim = load("system/system_rtc_idle");
+    sim->run(until(10 * kPsPerMs));
+    if (c.bypass) poke(*sim, kCr, peek(*sim, kCr) | kBypshad);
+    for (const Read& r : c.reads) {
+      sim->run(until(r.at_ms * kPsPerMs));
+      const uint32_t v = peek(*sim, r.reg);
+      if (r.reg == kSsr)
+        EXPECT_NEAR(v, r.want, 2.0) << "at " << r.at_ms << " ms";
+      else
+        EXPECT_EQ(v, r.want) << "at " << r.at_ms << " ms";
+    }
   }
 }
 

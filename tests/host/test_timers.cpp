@@ -342,6 +342,58 @@ TEST(Timers, CompareFlagWithoutInterruptNeedsNoDeadline) {
   EXPECT_EQ(rd(t, Timer::kSr) & ccif(1), ccif(1));
 }
 
+TEST(Timers, CentreAlignedModesFlagMatchesCountingDownUpOrBoth) {
+  // ARR 100, CCR1 30, a tick a microsecond: the counter reaches 30 counting
+  // up at 30 and 230 us, counting down at 170 and 370 us. Polled and
+  // cleared every microsecond, with the interrupt (a deadline per match) and
+  // without (the flag computed when read).
+  struct Case {
+    uint32_t cms;
+    std::vector<uint64_t> flags_us;
+  };
+  const Case cases[] = {{1, {170, 370}}, {2, {30, 230}}, {3, {30, 170, 230, 370}}};
+  for (const Case& c : cases) {
+    for (bool irq : {false, true}) {
+      SCOPED_TRACE("CMS " + std::to_string(c.cms) + (irq ? " interrupt" : " polled"));
+      Chip chip;
+      Timer& t = chip.tim("TIM3");
+      wr(t, Timer::kCcr1, 30);
+      if (irq) wr(t, Timer::kDier, ccif(0));
+      chip.start(t, Chip::psc_us(t), 100, c.cms << 5);
+      std::vector<uint64_t> flags;
+      for (uint64_t us = 1; us <= 400; ++us) {
+        chip.run_us(us);
+        if (rd(t, Timer::kSr) & ccif(0)) {
+          flags.push_back(us);
+          wr(t, Timer::kSr, 0);
+        }
+      }
+      EXPECT_EQ(flags, c.flags_us);
+      EXPECT_EQ(chip.soc.pended, std::vector<int>(irq ? c.flags_us.size() : 0, 16 + 29));
+    }
+  }
+}
+
+TEST(Timers, CentreAlignedCounterTurnsAtTheTopAlsoWithUdis) {
+  // ARR 100, a tick a microsecond; UDIS stops the update events, not the
+  // turns. Each access at a new time takes the counter from where it is.
+  Chip chip;
+  Timer& t = chip.tim("TIM3");
+  chip.start(t, Chip::psc_us(t), 100, CMS_CENTRE1);
+  wr(t, Timer::kCr1, CMS_CENTRE1 | UDIS | CEN);
+  const struct {
+    uint64_t us;
+    uint32_t cnt;
+    bool down;
+  } reads[] = {{150, 50, true}, {160, 40, true}, {199, 1, true}, {230, 30, false}, {330, 70, true}};
+  for (const auto& r : reads) {
+    chip.run_us(r.us);
+    EXPECT_EQ(rd(t, Timer::kCnt), r.cnt) << "at " << r.us << " us";
+    EXPECT_EQ(rd(t, Timer::kCr1) & DIR, r.down ? DIR : 0u) << "at " << r.us << " us";
+  }
+  EXPECT_EQ(rd(t, Timer::kSr) & UIF, 0u);
+}
+
 struct OutputCase {
   const char* name;
   uint32_t mode;
@@ -650,6 +702,84 @@ TEST(Timers, CaptureInterruptAndDmaRequestComeWithTheEdge) {
   EXPECT_EQ(rd(t, Timer::kCcr2), 777u);
 }
 
+TEST(Timers, OptionRegisterCapturesTheLsiLseOrHseRtcInPlaceOfThePin) {
+  // TIM5 TI4 from the LSI (32 kHz) or the LSE (32.768 kHz), TIM11 TI1 from
+  // HSE_RTC (1 MHz here); the k-th edge of a clock of f Hz comes at
+  // k / (2f) s, rising for even k. Counting at 50 or 100 MHz, PSC 0;
+  // polled every 100 ns.
+  struct Case {
+    const char* what;
+    const char* timer;
+    uint32_t or_value;
+    int ch;                      // the capturing channel
+    uint32_t ccmr, ccer;         // its fields
+    double spacing_ns;           // between captures
+    uint32_t ticks_per_capture;  // CCR difference between captures (+1 at most)
+  };
+  const Case cases[] = {
+      {"TIM5 CH4 LSI rising /8", "TIM5", 1u << 6, 3, CC_IN_DIRECT | ic_psc(3), cce(3), 250000,
+       12500},
+      {"TIM5 CH3 paired on the LSE, falling", "TIM5", 2u << 6, 2, CC_IN_PAIRED, cce(2) | ccp(2),
+       1e9 / 32768, 1525},
+      {"TIM11 CH1 HSE_RTC both edges /4", "TIM11", 2, 0, CC_IN_DIRECT | ic_psc(2),
+       cce(0) | ccp(0) | ccnp(0), 2000, 200},
+  };
+  constexpr uint64_t kStepPs = 100000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Chip chip;
+    Timer& t = chip.tim(c.timer);
+    const bool lsi_case = c.or_value == 1u << 6;
+    uint32_t lsi = lsi_case ? 0 : 32000;  // the LSI case starts it later
+    t.internal_clock_hz = [&lsi](Timer::InternalClock k) -> uint32_t {
+      return k == Timer::InternalClock::kLsi   ? lsi
+             : k == Timer::InternalClock::kLse ? 32768
+                                               : 1000000;
+    };
+    wr(t, Timer::kOr, c.or_value);
+    wr(t, ccmr_of(c.ch), c.ccmr << ccmr_shift(c.ch));
+    wr(t, Timer::kCcer, c.ccer);
+    const bool narrow = t.kind() == Timer::Kind::kOneChannel;
+    chip.start(t, 0, narrow ? 0xFFFF : 0xFFFFFFFF);
+    // The channel's pin toggles meanwhile: the option register took it off
+    // the input.
+    chip.route('A', 3, 2);  // TIM5_CH4
+    std::vector<uint64_t> at;
+    std::vector<uint32_t> ccr;
+    for (int step = 1; step <= 20000; ++step) {
+      if (step == 5000 && lsi_case) {
+        EXPECT_TRUE(at.empty()) << "the LSI does not run";
+        lsi = 32000;
+        t.internal_clocks_changed();
+      }
+      if (step % 370 == 0) chip.a.set_external(3, step % 740 == 0);
+      chip.soc.advance(kStepPs);
+      if (rd(t, Timer::kSr) & ccif(c.ch)) {
+        at.push_back(chip.soc.now_ps());
+        ccr.push_back(rd(t, kCcr[c.ch]));  // clears CCxIF
+      }
+    }
+    ASSERT_GE(at.size(), 3u);
+    for (size_t i = 1; i < at.size(); ++i) {
+      EXPECT_NEAR((at[i] - at[i - 1]) / 1000.0, c.spacing_ns, 100.0);
+      const uint32_t d = (ccr[i] - ccr[i - 1]) & (narrow ? 0xFFFF : 0xFFFFFFFF);
+      EXPECT_TRUE(d == c.ticks_per_capture || d == c.ticks_per_capture + 1) << d << " ticks";
+    }
+    EXPECT_EQ(rd(t, Timer::kSr) & ccof(c.ch), 0u) << "no capture missed";
+    wr(t, Timer::kOr, 0);  // back to the pin, which stays still: no captures
+    chip.soc.advance(1000 * kPsPerUs);
+    EXPECT_EQ(rd(t, Timer::kSr) & ccif(c.ch), 0u);
+  }
+  Chip chip;
+  wr(chip.tim("TIM5"), Timer::kOr, 3u << 6);
+  wr(chip.tim("TIM2"), Timer::kOr, 2u << 10);
+  ASSERT_EQ(chip.soc.reports.size(), 2u);
+  EXPECT_NE(chip.soc.reports[0].find("TIM5: TI4 from the RTC wake-up interrupt"),
+            std::string::npos);
+  EXPECT_NE(chip.soc.reports[1].find("TIM2: ITR1 from the USB OTG FS start of frame"),
+            std::string::npos);
+}
+
 // ---------------------------------------------------------------------------
 // TIM1: complementary outputs, dead-time, MOE and break
 
@@ -880,6 +1010,38 @@ TEST(Timers, WhatIsNotSimulatedIsReportedOnce) {
   EXPECT_NE(chip.soc.reports[0].find("TIM4: its ETR pin is not on this board"), std::string::npos);
 }
 
+TEST(Timers, FiltersAndOcrefClearAreReportedOnceEach) {
+  struct Case {
+    const char* what;
+    uint32_t offset, value;  // written twice
+    const char* report;      // "" for none
+  };
+  const Case cases[] = {
+      {"IC1F on an input", Timer::kCcmr1, CC_IN_DIRECT | (3u << 4),
+       "TIM3: the input filters (CCMRx.ICxF) are not modelled; edges count at once"},
+      {"IC4F on an input", Timer::kCcmr2, (CC_IN_DIRECT | (1u << 4)) << 8,
+       "TIM3: the input filters (CCMRx.ICxF) are not modelled; edges count at once"},
+      {"OC2CE on an output", Timer::kCcmr1, (oc_mode(kPwm1) | 0x80) << 8,
+       "TIM3: OCxREF clear (CCMRx.OCxCE) is not modelled; ETRF does not clear OCxREF"},
+      {"ETF", Timer::kSmcr, 2u << 8,
+       "TIM3: the ETR filter (SMCR.ETF) is not modelled; edges count at once"},
+      {"PWM output without OCxCE", Timer::kCcmr1, oc_mode(kPwm2) | OCPE, ""},
+      {"input without a filter", Timer::kCcmr1, CC_IN_PAIRED | ic_psc(2), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Chip chip;
+    Timer& t = chip.tim("TIM3");
+    wr(t, c.offset, c.value);
+    wr(t, c.offset, c.value);
+    if (*c.report) {
+      EXPECT_EQ(chip.soc.reports, std::vector<std::string>{c.report});
+    } else {
+      EXPECT_TRUE(chip.soc.reports.empty());
+    }
+  }
+}
+
 TEST(Timers, EtrClocksTheCounterOrTriggersIt) {
   struct Case {
     const char* name;
@@ -1083,6 +1245,65 @@ TEST(Timers, DmarBurstsWalkTheRegistersFromDba) {
 // ---------------------------------------------------------------------------
 // Images
 
+TEST(TimerImages, EachTimerCountsAtItsClockInEachModeAndFlagsItsChannelsAtCcr) {
+  // tests/target/timers/count_compare.c: APB1 timers at 8 MHz, APB2 at 16 MHz
+  // from HCLK 16 MHz; PSC 99: a tick every 200 or 100 core cycles. ARR 1000,
+  // CCRx = 100 x x.
+  enum Mode { kUp, kDown, kCentreDown, kCentreUp };
+  struct Case {
+    const char* timer;
+    Mode mode;
+    int channels;
+    uint32_t irq;
+  };
+  const Case cases[] = {
+      {"TIM1", kUp, 4, 27}, {"TIM1", kDown, 4, 27}, {"TIM1", kCentreDown, 4, 27},
+      {"TIM2", kUp, 4, 28}, {"TIM2", kDown, 4, 28}, {"TIM2", kCentreDown, 4, 28},
+      {"TIM3", kUp, 4, 29}, {"TIM3", kDown, 4, 29}, {"TIM3", kCentreUp, 4, 29},
+      {"TIM4", kUp, 4, 30}, {"TIM4", kDown, 4, 30}, {"TIM4", kCentreDown, 4, 30},
+      {"TIM5", kUp, 4, 50}, {"TIM5", kDown, 4, 50}, {"TIM5", kCentreDown, 4, 50},
+      {"TIM9", kUp, 2, 24}, {"TIM10", kUp, 1, 25},  {"TIM11", kUp, 1, 26},
+  };
+  constexpr uint32_t kArr = 1000, kDir = 1u << 4;
+  constexpr uint32_t kLatencyCycles = 60;  // exception entry and the handler's first reads
+  auto sim = f411test::load("timers/timers_count_compare");
+  f411test::expect_exit(*sim, sim->run(f411test::until(2000 * kPsPerMs)), 0);
+  ASSERT_EQ(f411test::variable(*sim, "done"), 1u);
+  for (uint32_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string t = c.timer;
+    const bool apb2 = t == "TIM1" || t == "TIM9" || t == "TIM10" || t == "TIM11";
+    const uint64_t tick_cycles = apb2 ? 100 : 200;
+    EXPECT_EQ(f411test::variable(*sim, "irqs", i), static_cast<uint32_t>(c.channels))
+        << t << " case " << i << ": one interrupt per channel";
+    for (int ch = 0; ch < c.channels; ++ch) {
+      SCOPED_TRACE(t + " case " + std::to_string(i) + " CH" + std::to_string(ch + 1));
+      const uint32_t ccr = 100 * (ch + 1), k = 4 * i + ch;
+      const uint64_t ticks = c.mode == kDown         ? kArr - ccr
+                             : c.mode == kCentreDown ? 2 * kArr - ccr
+                                                     : ccr;
+      const uint64_t at = f411test::variable(*sim, "cycles", k);
+      EXPECT_GE(at, ticks * tick_cycles);
+      EXPECT_LE(at, ticks * tick_cycles + kLatencyCycles);
+      EXPECT_EQ(f411test::variable(*sim, "irq_numbers", k), c.irq);
+      EXPECT_EQ(f411test::variable(*sim, "counts", k), ccr);
+      const bool down = c.mode == kDown || c.mode == kCentreDown;
+      EXPECT_EQ(f411test::variable(*sim, "directions", k), down ? kDir : 0u);
+    }
+  }
+}
+
+TEST(TimerImages, Tim5MeasuresTheLsiAndTim11HseRtcByCapture) {
+  // tests/target/timers/clock_measure.c: 16 MHz timer clocks, every eighth
+  // rising edge: 8 x 16 MHz / 32 kHz and 8 x 16 MHz / (8 MHz / 8).
+  auto sim = f411test::load("timers/timers_clock_measure");
+  f411test::expect_exit(*sim, sim->run(f411test::until(100 * kPsPerMs)), 0);
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(f411test::variable(*sim, "lsi_ticks", i), 4000u);
+    EXPECT_EQ(f411test::variable(*sim, "hse_rtc_ticks", i), 128u);
+  }
+}
+
 TEST(TimerImages, PwmOnPa5DimsLd2WithExactEdges) {
   auto sim = f411test::load("timers/timers_pwm_led");
   ASSERT_EQ(sim->run(f411test::until(20 * kPsPerMs)).reason, f411::StopReason::kTimeLimit);
@@ -1115,6 +1336,19 @@ TEST(TimerImages, Tim2GatedByTim3CountsOnlyInsideTheGate) {
   // TIM2 runs at the APB1 timer clock, 84 MHz: 84 ticks per us of gate.
   EXPECT_EQ(f411test::variable(*sim, "tim2_count"), periods * gate_us * 84u);
   EXPECT_EQ(f411test::reg(*sim, "TIM2.CNT"), periods * gate_us * 84u);
+}
+
+TEST(TimerImages, Tim2TriggeredByTim3sUpdateStartsAtItsFirstOverflow) {
+  auto sim = f411test::load("timers/timers_triggered");
+  ASSERT_EQ(sim->run(f411test::until(30 * kPsPerMs)).reason, f411::StopReason::kTimeLimit);
+  ASSERT_EQ(f411test::variable(*sim, "done"), 1u);
+  EXPECT_EQ(f411test::variable(*sim, "before_cnt"), 0u);
+  EXPECT_EQ(f411test::variable(*sim, "before_cr1") & 1u, 0u) << "waiting for the trigger";
+  EXPECT_EQ(f411test::variable(*sim, "after_cr1") & 1u, 1u) << "CEN set by the trigger";
+  EXPECT_TRUE(f411test::variable(*sim, "after_sr") & (1u << 6)) << "TIF";
+  // From TIM3's first overflow to its third: 2 ms at 84 MHz, and the
+  // polling loop's few cycles.
+  EXPECT_NEAR(f411test::variable(*sim, "after_cnt"), 2000.0 * 84, 100.0);
 }
 
 TEST(TimerImages, InputCaptureRecordsTheTimesOfEdgesDrivenOnPa0) {

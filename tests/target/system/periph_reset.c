@@ -41,6 +41,15 @@ static const struct Case cases[] = {
     {APB2, 4, 0x40011008u, 0x0000016Du},   // USART1 BRR
     {APB2, 5, 0x40011408u, 0x0000008Bu},   // USART6 BRR
     {APB1, 28, 0x40007000u, 0x0000C100u},  // PWR CR (VOS scale 1, DBP)
+    {APB2, 12, 0x40013010u, 0x00000011u},  // SPI1 CRCPR
+    {APB1, 14, 0x40003810u, 0x00000022u},  // SPI2 CRCPR
+    {APB1, 15, 0x40003C10u, 0x00000033u},  // SPI3 CRCPR
+    {APB2, 13, 0x40013410u, 0x00000044u},  // SPI4 CRCPR
+    {APB2, 20, 0x40015010u, 0x00000055u},  // SPI5 CRCPR
+    {APB1, 22, 0x40005804u, 0x00000010u},  // I2C2 CR2
+    {APB1, 23, 0x40005C04u, 0x00000010u},  // I2C3 CR2
+    {APB2, 8, 0x40012024u, 0x00000123u},   // ADC1 HTR
+    {APB2, 8, 0x40012304u, 0x00030000u},   // ADC common CCR
 };
 #define CASES (sizeof cases / sizeof cases[0])
 
