@@ -143,8 +143,18 @@ uint32_t Simulator::Impl::device_read(Window& w, uint32_t off, unsigned size) {
     return 0;
   }
   Device* d = device_of(w, off);
-  if (d->read_is_volatile(off)) idle_.volatile_access();
-  return d->read(off, size);
+  if (!d->read_is_volatile(off)) {
+    // Such a read may still end a sequence (SR then DR) that starts
+    // something, moving the device's own next event.
+    const uint64_t before = d->next_event_ps();
+    const uint32_t v = d->read(off, size);
+    if (d->next_event_ps() != before) devices_changed();
+    return v;
+  }
+  idle_.volatile_access();
+  const uint32_t v = d->read(off, size);
+  devices_changed();  // a read with side effects may move any device's events
+  return v;
 }
 
 void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsigned size) {
@@ -157,6 +167,7 @@ void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsi
     return;
   }
   device_of(w, off)->write(off, value, size);
+  devices_changed();
 }
 
 uint8_t* Simulator::Impl::host_pointer(uint32_t addr, uint32_t len) {
@@ -208,6 +219,7 @@ bool Simulator::Impl::dma_read(uint32_t addr, unsigned size, uint32_t& v) {
     return true;
   }
   v = device_of(*w, addr - w->base)->read(addr - w->base, size);
+  devices_changed();
   return true;
 }
 
@@ -220,10 +232,12 @@ bool Simulator::Impl::dma_write(uint32_t addr, unsigned size, uint32_t v) {
   }
   Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
   if (!w) return false;
-  if (clocked(*w) && !held_in_reset(*w))
+  if (clocked(*w) && !held_in_reset(*w)) {
     device_of(*w, addr - w->base)->write(addr - w->base, v, size);
-  else
+    devices_changed();
+  } else {
     note_dropped(*w, addr - w->base, true);
+  }
   return true;
 }
 
@@ -330,8 +344,7 @@ Simulator::Impl::BlockEntry& Simulator::Impl::block_entry(uint32_t addr, uint32_
   const uint8_t* p = host_pointer(addr, size);
   const bool in_sram = addr - kSramBase < kSramSize;
   // Code in RAM may change between passes: its facts hold while its bytes do.
-  if (e->info.size == size &&
-      (!in_sram || (p && std::memcmp(e->code.data(), p, size) == 0)))
+  if (e->info.size == size && (!in_sram || (p && std::memcmp(e->code.data(), p, size) == 0)))
     return *e;
   std::vector<uint8_t> code(size);
   if (p)
@@ -395,8 +408,8 @@ bool Simulator::Impl::add_probes(uint32_t addr, const BlockEntry& e) {
   auto probe_at = [&](uint32_t a) -> Probe& {
     auto [it, fresh] = probes_.try_emplace(a);
     if (fresh) {
-      uc_hook_add(uc_, &it->second.hook, UC_HOOK_CODE, reinterpret_cast<void*>(hook_probe), this,
-                  a, a);
+      uc_hook_add(uc_, &it->second.hook, UC_HOOK_CODE, reinterpret_cast<void*>(hook_probe), this, a,
+                  a);
       added = true;
     }
     return it->second;
@@ -470,8 +483,7 @@ void Simulator::Impl::on_probe(uint32_t addr) {
   }
   if (p.divide) {
     const uint32_t extra =
-        timing::divide_cycles(reg(kCoreRegIds[p.rn]), reg(kCoreRegIds[p.rm]), p.is_signed) -
-        2;
+        timing::divide_cycles(reg(kCoreRegIds[p.rn]), reg(kCoreRegIds[p.rm]), p.is_signed) - 2;
     time_.cycles += extra;
     counters_.cpi += extra;
   }

@@ -25,33 +25,53 @@ namespace f411 {
 void Simulator::Impl::set_clocks(const ClockTree& c) {
   if (c.hclk_hz != clocks_.hclk_hz) start_segment();
   clocks_ = c;
+  devices_changed();
   if (!resetting_)
     for (Device* d : devices_) d->clocks_changed();
   force_stop();
 }
 
+uint64_t Simulator::Impl::earliest_event(Device*& first) const {
+  if (!events_.valid) {
+    events_.earliest = kNever;
+    events_.first = nullptr;
+    for (std::size_t i = 1; i < timed_devices_.size(); ++i) {
+      Device* d = timed_devices_[i];
+      const uint64_t e = d->next_event_ps();
+      if (e < events_.earliest) {
+        events_.earliest = e;
+        events_.first = d;
+      }
+    }
+    events_.valid = true;
+  }
+  // SysTick, first in timed_devices_, wins a tie.
+  Device* systick = timed_devices_.front();
+  const uint64_t s = systick->next_event_ps();
+  if (s <= events_.earliest) {
+    first = s == kNever ? nullptr : systick;
+    return s;
+  }
+  first = events_.first;
+  return events_.earliest;
+}
+
 uint64_t Simulator::Impl::next_device_event() const {
-  uint64_t t = kNever;
-  for (const Device* d : timed_devices_) t = std::min(t, d->next_event_ps());
-  return t;
+  Device* first = nullptr;
+  return earliest_event(first);
 }
 
 void Simulator::Impl::service(uint64_t now) {
   if (time_.event_time_ps != kNever) return;  // already inside an event
   for (;;) {
     Device* first = nullptr;
-    uint64_t t = kNever;
-    for (Device* d : timed_devices_) {
-      const uint64_t e = d->next_event_ps();
-      if (e < t) {
-        t = e;
-        first = d;
-      }
-    }
+    const uint64_t t = earliest_event(first);
     if (!first || t > now) break;
     time_.event_time_ps = t;
     first->run_until(t);
     time_.event_time_ps = kNever;
+    // SysTick's events change only SysTick (and pend its exception).
+    if (first != timed_devices_.front()) devices_changed();
     if (first->next_event_ps() <= t) {
       // A device that does not move its deadline would spin here.
       report(std::string(first->name()) + " did not advance past its event");
@@ -356,6 +376,7 @@ void RealtimePacer::pace(uint64_t now) {
 void Simulator::Impl::run_slice(const RunLimits& limits) {
   // Terminal input first: its bytes are events this slice must stop for.
   poll_pty();
+  if (input_polled()) devices_changed();
   const uint64_t now = now_ps();
   uint64_t until = std::min(next_device_event(), limits.time_ps);
   const bool polled = input_polled();
@@ -487,6 +508,8 @@ void Simulator::request_stop() { stop_requested.store(true, std::memory_order_re
 
 RunResult Simulator::Impl::run(const RunLimits& limits) {
   console_.line_limit = limits.lines ? console_.lines + limits.lines : 0;
+  // The host may have changed devices since the last run.
+  devices_changed();
   RunResult r;
   debug_.stepping = limits.step;
   debug_.run_instructions_seen = 0;
