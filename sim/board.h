@@ -261,6 +261,12 @@ struct Simulator::Impl final : Soc {
   void privileged(F&& f);
   uint32_t special(int r);
   void set_special(int r, uint32_t v);
+  // n special registers in one read (Thread mode adds CONTROL to it, and
+  // reads again privileged only when the thread is unprivileged).
+  void specials(const int* ids, uint32_t* out, int n);
+  // n registers in one read or write.
+  void regs(const int* ids, uint32_t* out, int n) const;
+  void set_regs(const int* ids, const uint32_t* values, int n);
 
   // ---- memory (emulator_hooks.cpp) ----
   // Opens the emulator and maps flash, its alias, system memory, option

@@ -296,8 +296,37 @@ void Simulator::Impl::privileged(F&& f) {
 
 uint32_t Simulator::Impl::special(int r) {
   uint32_t v = 0;
-  privileged([&] { v = reg(r); });
+  specials(&r, &v, 1);
   return v;
+}
+
+void Simulator::Impl::specials(const int* ids, uint32_t* out, int n) {
+  constexpr int kMax = 8;
+  int all[kMax + 1];
+  uint32_t values[kMax + 1];
+  const int extra = exc_.ipsr == 0 ? 1 : 0;
+  if (n > kMax) n = kMax;
+  all[0] = UC_ARM_REG_CONTROL;
+  std::copy(ids, ids + n, all + extra);
+  regs(all, values, n + extra);
+  if (extra && (values[0] & kControlNPriv)) {
+    privileged([&] { regs(ids, out, n); });
+    return;
+  }
+  std::copy(values + extra, values + extra + n, out);
+}
+
+void Simulator::Impl::regs(const int* ids, uint32_t* out, int n) const {
+  void* ptrs[16];
+  for (int i = 0; i < n && i < 16; ++i) ptrs[i] = &out[i];
+  // (Unicorn's batch calls take the id list as writable.)
+  uc_reg_read_batch(uc_, const_cast<int*>(ids), ptrs, std::min(n, 16));
+}
+
+void Simulator::Impl::set_regs(const int* ids, const uint32_t* values, int n) {
+  void* ptrs[16];
+  for (int i = 0; i < n && i < 16; ++i) ptrs[i] = const_cast<uint32_t*>(&values[i]);
+  uc_reg_write_batch(uc_, const_cast<int*>(ids), ptrs, std::min(n, 16));
 }
 
 void Simulator::Impl::set_special(int r, uint32_t v) {
