@@ -220,8 +220,8 @@ struct Simulator::Impl final : Soc {
   };
   mutable EventCache events_;
   void devices_changed() { events_.valid = false; }
-  // Lets every device act on its events up to `now`, in time order.
-  void service(uint64_t now);
+  // Lets every device act on its events up to the present, in time order.
+  void service();
   void on_block(uint32_t addr, uint32_t size);
   // The emulator's block hook: on_block, in the same unit so that it inlines.
   static void block_hook(uc_engine* uc, uint64_t addr, uint32_t size, void* user);

@@ -135,8 +135,7 @@ Device* Simulator::Impl::device_of(Window& w, uint32_t off) {
 uint32_t Simulator::Impl::device_read(Window& w, uint32_t off, unsigned size) {
   // Memory hooks never see device windows: watched registers are matched here.
   if (!debug_.watches.empty() && debug_.host_calls == 0) on_watch(w.base + off, size, false);
-  const uint64_t now = now_ps();
-  service(now);
+  service();
   idle_.device_read();
   if (!clocked(w)) {  // a gated peripheral reads as zero
     note_dropped(w, off, false);
@@ -159,7 +158,7 @@ uint32_t Simulator::Impl::device_read(Window& w, uint32_t off, unsigned size) {
 
 void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsigned size) {
   if (!debug_.watches.empty() && debug_.host_calls == 0) on_watch(w.base + off, size, true);
-  service(now_ps());
+  service();
   idle_.volatile_access();  // a write changes device state: the loop is not idle
   // A gated peripheral loses writes, and so does one its RCC reset bit holds.
   if (!clocked(w) || held_in_reset(w)) {

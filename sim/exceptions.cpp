@@ -445,7 +445,7 @@ void Simulator::Impl::take_pending() {
     if (chained) continue;
     // Late arrival: an exception of higher priority that became pending
     // during the entry takes it over; n waits, pending, to chain after it.
-    service(now_ps());
+    service();
     const int m = nvic_.highest_pending();
     if (!m || nvic_.group_priority(nvic_.priority(m)) >= nvic_.group_priority(nvic_.priority(n)))
       continue;

@@ -61,8 +61,12 @@ uint64_t Simulator::Impl::next_device_event() const {
   return earliest_event(first);
 }
 
-void Simulator::Impl::service(uint64_t now) {
+void Simulator::Impl::service() {
   if (time_.event_time_ps != kNever) return;  // already inside an event
+  const uint64_t now = now_ps();
+  // Nothing due, the usual case, seen without SysTick's event time: its
+  // event is due once its cycle is reached.
+  if (events_.valid && events_.earliest > now && systick_.next_event_cycle() > cycles()) return;
   for (;;) {
     Device* first = nullptr;
     const uint64_t t = earliest_event(first);
@@ -529,7 +533,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
     ~StepEnd() { s.debug_.stepping = false; }
   } step_end{*this};
   for (;;) {
-    service(now_ps());
+    service();
     // A watchdog that expired meanwhile (also while the core slept).
     if (reset_pending_) reset(pending_cause_);
     if (observed_.exited) {

@@ -483,7 +483,7 @@ void Simulator::debugger_held(uint64_t duration_ps) {
   impl_->wwdg_.debugger_held(duration_ps);
   impl_->rtc_.debugger_held(duration_ps);
   impl_->devices_changed();
-  impl_->service(impl_->now_ps());
+  impl_->service();
 }
 
 std::vector<Simulator::ResetEvent> Simulator::resets() const {
