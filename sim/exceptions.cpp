@@ -130,14 +130,17 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
   exc_.tail_chain = false;
   charge_exception_cycles(cost);
 
-  if (on_psp)
-    set_special(UC_ARM_REG_PSP, frame);
+  const int sp_reg = on_psp ? UC_ARM_REG_PSP : UC_ARM_REG_MSP;
+  if (thread && (control & kControlNPriv))
+    set_special(sp_reg, frame);
   else
-    set_special(UC_ARM_REG_MSP, frame);
+    set_reg(sp_reg, frame);
+  // SPSEL only changes in Thread mode: clear it and FPCA before the switch.
+  // CONTROL is written only when that changes it (Unicorn's FPCA stays set).
   if (thread) {
-    // SPSEL only changes in Thread mode: clear it and FPCA before the switch.
-    write_thread_control(control & ~(kControlSpsel | kControlFpca), control & kControlNPriv);
-  } else {
+    const uint32_t next = control & ~(kControlSpsel | kControlFpca);
+    if ((next | kControlFpca) != control) write_thread_control(next, control & kControlNPriv);
+  } else if (!(control & kControlFpca)) {
     write_control(control & ~kControlFpca);
   }
   fp_.fpca = false;
@@ -304,14 +307,18 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
 
   const uint32_t control = stacks[0];
   uint32_t next = control & ~(kControlSpsel | kControlFpca);
+  // CONTROL is written only when it changes (Unicorn's FPCA stays set); the
+  // mode flags are rebuilt below in any case.
   if (to_thread) {
     if (use_psp) next |= kControlSpsel;
     set_reg(UC_ARM_REG_IPSR, 0);
-    refresh_mode();
     exc_.ipsr = 0;
-    write_thread_control(next, control & kControlNPriv);
+    if ((next | kControlFpca) != control) {
+      refresh_mode();
+      write_thread_control(next, control & kControlNPriv);
+    }
   } else {
-    write_control(next);
+    if ((next | kControlFpca) != control) write_control(next);
     exc_.ipsr = xpsr & 0x1FF;
     set_reg(UC_ARM_REG_IPSR, exc_.ipsr);
   }
