@@ -300,7 +300,8 @@ void Simulator::Impl::begin_access() {
   const std::vector<uint16_t>& regs = *time_.block_access_registers;
   if (offsets.empty()) return;
   std::size_t k = time_.access_index;
-  for (std::size_t i = k; i < regs.size(); ++i) {
+  // With one access left it is the one: no registers to read.
+  for (std::size_t i = k; k + 1 < regs.size() && i < regs.size(); ++i) {
     bool device = false;
     for (int r = 0; r < 15 && !device; ++r)
       if ((regs[i] >> r) & 1) device = reg(kCoreRegIds[r]) >= kPeriphBase;
