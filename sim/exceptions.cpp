@@ -478,17 +478,17 @@ void Simulator::Impl::take_pending() {
 
 bool Simulator::Impl::can_be_preempted() {
   const int exec = execution_priority();
-  for (int n = 2; n < kExcCount; ++n) {
+  for (int n = 2; n < 16; ++n) {
     if (n == kExcSysTick) {
       const uint32_t on = SysTick::kCtrlEnable | SysTick::kCtrlTickInt;
       if ((systick_.ctrl() & on) != on && !nvic_.pending(n)) continue;
-    } else if (n < 16) {
-      if (!nvic_.pending(n)) continue;  // only software could pend it
-    } else if (!nvic_.enabled(n)) {
-      continue;
+    } else if (!nvic_.pending(n)) {
+      continue;  // only software could pend it
     }
     if (nvic_.group_priority(nvic_.priority(n)) < exec) return true;
   }
+  for (int n = nvic_.next_enabled_irq(16); n < kExcCount; n = nvic_.next_enabled_irq(n + 1))
+    if (nvic_.group_priority(nvic_.priority(n)) < exec) return true;
   return false;
 }
 

@@ -31,18 +31,19 @@ const SnapshotIds kSnapshotIds;
 
 void IdleDetector::take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp) {
   static_assert(sizeof kSnapshotIds.ids / sizeof(int) == kCoreRegs + kFpRegs);
+  const int n = with_fp ? kCoreRegs + kFpRegs : kCoreRegs;
   void* out[kCoreRegs + kFpRegs];
-  for (int i = 0; i < kCoreRegs + kFpRegs; ++i) out[i] = &s.regs[i];
+  for (int i = 0; i < n; ++i) out[i] = &s.regs[i];
   s.has_fp = with_fp;
   // (Unicorn's batch read takes the id list as writable.)
-  uc_reg_read_batch(uc, const_cast<int*>(kSnapshotIds.ids), out,
-                    with_fp ? kCoreRegs + kFpRegs : kCoreRegs);
+  uc_reg_read_batch(uc, const_cast<int*>(kSnapshotIds.ids), out, n);
 }
 
 bool IdleDetector::same_state(uc_engine* uc, Kind b) {
-  Snapshot state;
-  take_snapshot(uc, state, cycle_fp_ || b.fp);
-  return state == head_snapshot_;
+  // (Only the registers a snapshot holds are compared: what the scratch
+  // holds beyond them does not matter.)
+  take_snapshot(uc, scratch_, cycle_fp_ || b.fp);
+  return scratch_ == head_snapshot_;
 }
 
 // ---------------------------------------------------------------------------

@@ -141,6 +141,7 @@ class IdleDetector {
   uint32_t blocks_since_head_ = 0;
   bool head_snapshot_valid_ = false;
   Snapshot head_snapshot_;
+  Snapshot scratch_;  // the registers at the end of a pass
   Totals head_counts_;
   bool cycle_stores_ = false, cycle_fp_ = false;
   uint64_t head_volatile_ = 0, head_mmio_ = 0;

@@ -141,6 +141,18 @@ bool Nvic::enabled(int n) const {
   return true;
 }
 
+int Nvic::next_enabled_irq(int from) const {
+  for (int irq = from - 16; irq < kIrqCount;) {
+    const uint32_t word = enable_[irq / 32] >> (irq % 32);
+    if (word) {
+      const int n = irq + __builtin_ctz(word);
+      return n < kIrqCount ? 16 + n : kExcCount;
+    }
+    irq = (irq / 32 + 1) * 32;
+  }
+  return kExcCount;
+}
+
 namespace {
 
 // The next exception number from `from` on whose flag is set (kExcCount:
