@@ -428,6 +428,7 @@ struct Simulator::Impl final : Soc {
       // CCR.UNALIGN_TRP set (timing::BlockTiming::*_checked_at_start).
       bool check_always = false, check_single = false;
       bool checks_hold_on_repeat = false;       // timing::BlockTiming::start_checks_hold_on_repeat
+      uint32_t writes = thumb::kAllRegisters;   // thumb::BlockInfo::writes
       uint32_t literal_count = 0;               // literal loads from flash
       uint32_t data_accesses = 0;               // timing::BlockTiming::data_accesses
       const uint32_t* literal_addrs = nullptr;  // their addresses (in literal_flash)

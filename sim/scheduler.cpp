@@ -190,7 +190,7 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   if (!code_mode_.on && time_.cycles < time_.deadline) {
     if (h.stores)
       idle_.note_store();
-    else if (idle_.step(uc_, addr, false, h.fp, e.idle, [this] { return totals(); }))
+    else if (idle_.step(uc_, addr, false, h.fp, h.writes, e.idle, [this] { return totals(); }))
       skip_idle(addr, idle_.idle_pass());
   }
 }
