@@ -154,7 +154,10 @@ struct Simulator::Impl final : Soc {
     force_stop();
   }
   void set_clocks(const ClockTree& c) override;
-  void reschedule() override { force_stop(); }
+  void reschedule() override {
+    devices_changed();
+    force_stop();
+  }
   void console_byte(uint8_t byte) override;
   void report(const std::string& message) override {
     std::cerr << "f411sim: " << message << std::endl;
@@ -202,8 +205,23 @@ struct Simulator::Impl final : Soc {
   // access would be repeated when the run resumes.
   void force_stop() { time_.deadline = 0; }
   uint64_t next_device_event() const;
-  // Lets every device act on its events up to `now`, in time order.
-  void service(uint64_t now);
+  // The earliest device event, and the first device (in timed_devices_
+  // order) with it; null when none has one.
+  uint64_t earliest_event(Device*& first) const;
+  // The earliest event of the timed devices but SysTick, kept between
+  // scans: their next events are times they hold, which move only when a
+  // device is accessed, acts, or is changed from the host, and each of
+  // those calls devices_changed(). (SysTick's follows the cycle count it is
+  // asked at, to the picosecond: asked every time.)
+  struct EventCache {
+    bool valid = false;
+    uint64_t earliest = kNever;
+    Device* first = nullptr;
+  };
+  mutable EventCache events_;
+  void devices_changed() { events_.valid = false; }
+  // Lets every device act on its events up to the present, in time order.
+  void service();
   void on_block(uint32_t addr, uint32_t size);
   // The emulator's block hook: on_block, in the same unit so that it inlines.
   static void block_hook(uc_engine* uc, uint64_t addr, uint32_t size, void* user);
@@ -256,6 +274,12 @@ struct Simulator::Impl final : Soc {
   void privileged(F&& f);
   uint32_t special(int r);
   void set_special(int r, uint32_t v);
+  // n special registers in one read (Thread mode adds CONTROL to it, and
+  // reads again privileged only when the thread is unprivileged).
+  void specials(const int* ids, uint32_t* out, int n);
+  // n registers in one read or write.
+  void regs(const int* ids, uint32_t* out, int n) const;
+  void set_regs(const int* ids, const uint32_t* values, int n);
 
   // ---- memory (emulator_hooks.cpp) ----
   // Opens the emulator and maps flash, its alias, system memory, option
@@ -332,8 +356,9 @@ struct Simulator::Impl final : Soc {
   // Exception entry and return cycles, tail-chaining and late arrival.
   void charge_exception_cycles(uint64_t n);
   // The core's own view of CONTROL.FPCA (Unicorn's is kept set, see FpContext).
-  uint32_t control_as_seen() { return (special(UC_ARM_REG_CONTROL) & ~kControlFpca) |
-                                      (fp_.fpca ? kControlFpca : 0); }
+  uint32_t control_as_seen() {
+    return (special(UC_ARM_REG_CONTROL) & ~kControlFpca) | (fp_.fpca ? kControlFpca : 0);
+  }
   void write_control(uint32_t v) { set_reg(UC_ARM_REG_CONTROL, v | kControlFpca); }
   // CONTROL of Thread mode, written while the core is in Thread mode.
   void write_thread_control(uint32_t next, bool unprivileged);
@@ -415,9 +440,10 @@ struct Simulator::Impl final : Soc {
       // Accesses checked for alignment as the block starts: always, or with
       // CCR.UNALIGN_TRP set (timing::BlockTiming::*_checked_at_start).
       bool check_always = false, check_single = false;
-      bool checks_hold_on_repeat = false;  // timing::BlockTiming::start_checks_hold_on_repeat
-      uint32_t literal_count = 0;             // literal loads from flash
-      uint32_t data_accesses = 0;             // timing::BlockTiming::data_accesses
+      bool checks_hold_on_repeat = false;       // timing::BlockTiming::start_checks_hold_on_repeat
+      uint32_t writes = thumb::kAllRegisters;   // thumb::BlockInfo::writes
+      uint32_t literal_count = 0;               // literal loads from flash
+      uint32_t data_accesses = 0;               // timing::BlockTiming::data_accesses
       const uint32_t* literal_addrs = nullptr;  // their addresses (in literal_flash)
     };
     Hot hot;
@@ -477,8 +503,8 @@ struct Simulator::Impl final : Soc {
   void on_probe(uint32_t addr);
   struct Probe {
     uc_hook hook = 0;
-    bool fp = false;          // an FP instruction (NOCP while the FPU is off)
-    bool divide = false;      // SDIV/UDIV: its time depends on the operands
+    bool fp = false;      // an FP instruction (NOCP while the FPU is off)
+    bool divide = false;  // SDIV/UDIV: its time depends on the operands
     bool is_signed = false;
     uint8_t rn = 0, rm = 0;   // dividend and divisor
     int8_t control_reg = -1;  // the previous instruction read CONTROL into this register
@@ -661,7 +687,7 @@ struct Simulator::Impl final : Soc {
   static constexpr int kRtcAf1Pin = 13;
   std::vector<std::unique_ptr<Unimplemented>> unimplemented_;
   std::vector<Device*> devices_;                  // every device, for resets and dumps
-  std::vector<Device*> timed_devices_;            // those with events of their own
+  std::vector<Device*> timed_devices_;            // those with events of their own, SysTick first
   std::vector<std::unique_ptr<Window>> windows_;  // sorted by base
   Window scs_window_{};
   bool resetting_ = false;  // devices are being reset
@@ -679,9 +705,9 @@ struct Simulator::Impl final : Soc {
     uint8_t block_start_it = 0;       // the IT state it started with
     uint8_t run_start_it = 0;         // that of the run's first block
     bool first_block = false;
-    uint32_t run_to = 0;              // the next run ends before this address (0: no)
-    uint32_t run_to_from = 0;         // when it starts at this one
-    uint64_t instructions = 0;        // executed since power-on
+    uint32_t run_to = 0;        // the next run ends before this address (0: no)
+    uint32_t run_to_from = 0;   // when it starts at this one
+    uint64_t instructions = 0;  // executed since power-on
     // Device accesses of the current block, timed by the cycle model.
     const std::vector<uint16_t>* block_accesses = &kNoAccesses;
     const std::vector<uint16_t>* block_access_registers = &kNoAccesses;
@@ -694,12 +720,12 @@ struct Simulator::Impl final : Soc {
 
   // The core's pipeline between blocks, for the cycle model.
   struct CoreTiming {
-    uint32_t prev_end = 0;                       // address after the last block run
+    uint32_t prev_end = 0;                         // address after the last block run
     timing::Exit prev_exit = timing::Exit::kNone;  // its exit, refill not yet charged
-    bool prev_ends_in_it = false;                // it ended inside an IT block
-    bool sleeping = false;       // WFI or WFE: asleep until an event
-    bool sleeping_wfe = false;   // the sleep is a WFE's (its event flag wakes it too)
-    bool event_register = false; // WFE's event flag
+    bool prev_ends_in_it = false;                  // it ended inside an IT block
+    bool sleeping = false;                         // WFI or WFE: asleep until an event
+    bool sleeping_wfe = false;    // the sleep is a WFE's (its event flag wakes it too)
+    bool event_register = false;  // WFE's event flag
     // The flash block that ran last, whole, in this run with nothing between
     // (null: none known): a block that follows itself has the registers it
     // left.

@@ -135,21 +135,30 @@ Device* Simulator::Impl::device_of(Window& w, uint32_t off) {
 uint32_t Simulator::Impl::device_read(Window& w, uint32_t off, unsigned size) {
   // Memory hooks never see device windows: watched registers are matched here.
   if (!debug_.watches.empty() && debug_.host_calls == 0) on_watch(w.base + off, size, false);
-  const uint64_t now = now_ps();
-  service(now);
+  service();
   idle_.device_read();
   if (!clocked(w)) {  // a gated peripheral reads as zero
     note_dropped(w, off, false);
     return 0;
   }
   Device* d = device_of(w, off);
-  if (d->read_is_volatile(off)) idle_.volatile_access();
-  return d->read(off, size);
+  if (!d->read_is_volatile(off)) {
+    // Such a read may still end a sequence (SR then DR) that starts
+    // something, moving the device's own next event.
+    const uint64_t before = d->next_event_ps();
+    const uint32_t v = d->read(off, size);
+    if (d->next_event_ps() != before) devices_changed();
+    return v;
+  }
+  idle_.volatile_access();
+  const uint32_t v = d->read(off, size);
+  devices_changed();  // a read with side effects may move any device's events
+  return v;
 }
 
 void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsigned size) {
   if (!debug_.watches.empty() && debug_.host_calls == 0) on_watch(w.base + off, size, true);
-  service(now_ps());
+  service();
   idle_.volatile_access();  // a write changes device state: the loop is not idle
   // A gated peripheral loses writes, and so does one its RCC reset bit holds.
   if (!clocked(w) || held_in_reset(w)) {
@@ -157,6 +166,7 @@ void Simulator::Impl::device_write(Window& w, uint32_t off, uint32_t value, unsi
     return;
   }
   device_of(w, off)->write(off, value, size);
+  devices_changed();
 }
 
 uint8_t* Simulator::Impl::host_pointer(uint32_t addr, uint32_t len) {
@@ -208,6 +218,7 @@ bool Simulator::Impl::dma_read(uint32_t addr, unsigned size, uint32_t& v) {
     return true;
   }
   v = device_of(*w, addr - w->base)->read(addr - w->base, size);
+  devices_changed();
   return true;
 }
 
@@ -220,10 +231,12 @@ bool Simulator::Impl::dma_write(uint32_t addr, unsigned size, uint32_t v) {
   }
   Window* w = addr >= kPeriphBase && addr < kPeriphEnd ? window_at(addr) : nullptr;
   if (!w) return false;
-  if (clocked(*w) && !held_in_reset(*w))
+  if (clocked(*w) && !held_in_reset(*w)) {
     device_of(*w, addr - w->base)->write(addr - w->base, v, size);
-  else
+    devices_changed();
+  } else {
     note_dropped(*w, addr - w->base, true);
+  }
   return true;
 }
 
@@ -282,8 +295,37 @@ void Simulator::Impl::privileged(F&& f) {
 
 uint32_t Simulator::Impl::special(int r) {
   uint32_t v = 0;
-  privileged([&] { v = reg(r); });
+  specials(&r, &v, 1);
   return v;
+}
+
+void Simulator::Impl::specials(const int* ids, uint32_t* out, int n) {
+  constexpr int kMax = 8;
+  int all[kMax + 1];
+  uint32_t values[kMax + 1];
+  const int extra = exc_.ipsr == 0 ? 1 : 0;
+  if (n > kMax) n = kMax;
+  all[0] = UC_ARM_REG_CONTROL;
+  std::copy(ids, ids + n, all + extra);
+  regs(all, values, n + extra);
+  if (extra && (values[0] & kControlNPriv)) {
+    privileged([&] { regs(ids, out, n); });
+    return;
+  }
+  std::copy(values + extra, values + extra + n, out);
+}
+
+void Simulator::Impl::regs(const int* ids, uint32_t* out, int n) const {
+  void* ptrs[16];
+  for (int i = 0; i < n && i < 16; ++i) ptrs[i] = &out[i];
+  // (Unicorn's batch calls take the id list as writable.)
+  uc_reg_read_batch(uc_, const_cast<int*>(ids), ptrs, std::min(n, 16));
+}
+
+void Simulator::Impl::set_regs(const int* ids, const uint32_t* values, int n) {
+  void* ptrs[16];
+  for (int i = 0; i < n && i < 16; ++i) ptrs[i] = const_cast<uint32_t*>(&values[i]);
+  uc_reg_write_batch(uc_, const_cast<int*>(ids), ptrs, std::min(n, 16));
 }
 
 void Simulator::Impl::set_special(int r, uint32_t v) {
@@ -330,8 +372,7 @@ Simulator::Impl::BlockEntry& Simulator::Impl::block_entry(uint32_t addr, uint32_
   const uint8_t* p = host_pointer(addr, size);
   const bool in_sram = addr - kSramBase < kSramSize;
   // Code in RAM may change between passes: its facts hold while its bytes do.
-  if (e->info.size == size &&
-      (!in_sram || (p && std::memcmp(e->code.data(), p, size) == 0)))
+  if (e->info.size == size && (!in_sram || (p && std::memcmp(e->code.data(), p, size) == 0)))
     return *e;
   std::vector<uint8_t> code(size);
   if (p)
@@ -365,6 +406,7 @@ void Simulator::Impl::BlockEntry::summarise(uint32_t addr) {
   hot.check_always = timing.always_checked_at_start;
   hot.check_single = timing.single_checked_at_start;
   hot.checks_hold_on_repeat = timing.start_checks_hold_on_repeat;
+  hot.writes = info.writes;
   const bool flash = in_flash(addr) && info.size > 0;
   hot.first_line = flash ? FlashAccelerator::line_of(addr & (kFlashSize - 1)) : 0;
   hot.lines = flash ? static_cast<uint16_t>(FlashAccelerator::lines_of(addr, info.size)) : 0;
@@ -395,8 +437,8 @@ bool Simulator::Impl::add_probes(uint32_t addr, const BlockEntry& e) {
   auto probe_at = [&](uint32_t a) -> Probe& {
     auto [it, fresh] = probes_.try_emplace(a);
     if (fresh) {
-      uc_hook_add(uc_, &it->second.hook, UC_HOOK_CODE, reinterpret_cast<void*>(hook_probe), this,
-                  a, a);
+      uc_hook_add(uc_, &it->second.hook, UC_HOOK_CODE, reinterpret_cast<void*>(hook_probe), this, a,
+                  a);
       added = true;
     }
     return it->second;
@@ -470,8 +512,7 @@ void Simulator::Impl::on_probe(uint32_t addr) {
   }
   if (p.divide) {
     const uint32_t extra =
-        timing::divide_cycles(reg(kCoreRegIds[p.rn]), reg(kCoreRegIds[p.rm]), p.is_signed) -
-        2;
+        timing::divide_cycles(reg(kCoreRegIds[p.rn]), reg(kCoreRegIds[p.rm]), p.is_signed) - 2;
     time_.cycles += extra;
     counters_.cpi += extra;
   }

@@ -18,11 +18,6 @@ constexpr uint32_t kQemuUdef = 1, kQemuSwi = 2, kQemuPrefetchAbort = 3, kQemuDat
                    kQemuBkpt = 7, kQemuExceptionExit = 8, kQemuNocp = 17, kQemuInvState = 18,
                    kQemuUnaligned = 22, kQemuDivByZero = 23;
 
-// The core registers of a basic exception frame, in stacking order before
-// the return address and xPSR.
-constexpr int kFrameRegs[] = {UC_ARM_REG_R0, UC_ARM_REG_R1,  UC_ARM_REG_R2,
-                              UC_ARM_REG_R3, UC_ARM_REG_R12, UC_ARM_REG_LR};
-
 // EXC_RETURN: the six valid values are kExcReturnBase with the mode bits
 // 0 (Handler), Thread, Thread | Psp, each with or without BasicFrame.
 constexpr uint32_t kExcReturnBase = 0xFFFFFFE1u, kExcReturnPsp = 1u << 2,
@@ -39,10 +34,13 @@ constexpr uint32_t kFpscrModeBits = 0x07C00000;
 }  // namespace
 
 int Simulator::Impl::execution_priority(bool with_primask) {
+  static constexpr int kMasks[] = {UC_ARM_REG_FAULTMASK, UC_ARM_REG_PRIMASK, UC_ARM_REG_BASEPRI};
+  uint32_t masks[3];
+  specials(kMasks, masks, 3);
   int p = nvic_.active_priority();
-  if (special(UC_ARM_REG_FAULTMASK) & 1) p = std::min(p, -1);
-  if (with_primask && (special(UC_ARM_REG_PRIMASK) & 1)) p = std::min(p, 0);
-  const uint32_t basepri = special(UC_ARM_REG_BASEPRI) & 0xF0;
+  if (masks[0] & 1) p = std::min(p, -1);
+  if (with_primask && (masks[1] & 1)) p = std::min(p, 0);
+  const uint32_t basepri = masks[2] & 0xF0;
   if (basepri) p = std::min(p, nvic_.group_priority(static_cast<int>(basepri)));
   return p;
 }
@@ -69,13 +67,16 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
     lockup("vector table read failed for exception " + std::to_string(n));
     return;
   }
-  const uint32_t control = special(UC_ARM_REG_CONTROL);
+  static constexpr int kStacks[] = {UC_ARM_REG_CONTROL, UC_ARM_REG_MSP, UC_ARM_REG_PSP};
+  uint32_t stacks[3];
+  specials(kStacks, stacks, 3);
+  const uint32_t control = stacks[0];
   const bool thread = exc_.ipsr == 0;
   const bool on_psp = thread && (control & kControlSpsel);
   const bool fp_frame = fp_.fpca;
   // With lazy stacking the frame only reserves room for S0-S15 and FPSCR.
   const bool lazy = fp_frame && (scb_.fpccr() & Scb::kFpccrLspen);
-  const uint32_t sp = on_psp ? special(UC_ARM_REG_PSP) : special(UC_ARM_REG_MSP);
+  const uint32_t sp = on_psp ? stacks[2] : stacks[1];
   const uint32_t size = fp_frame ? kFpFrameBytes : kBasicFrameBytes;
   // The stack pointer moves to the frame whether or not it can be written;
   // below address 0 it wraps, into addresses nothing answers.
@@ -84,12 +85,20 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
   const bool stackable = sp >= size && writable_ram(frame, size);
 
   uint32_t words[26] = {};
-  for (int i = 0; i < 6; ++i) words[i] = reg(kFrameRegs[i]);
+  static constexpr int kStacked[] = {UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,
+                                     UC_ARM_REG_R12, UC_ARM_REG_LR, UC_ARM_REG_XPSR};
+  uint32_t xpsr = 0;
+  {
+    uint32_t v[7];
+    regs(kStacked, v, 7);
+    std::copy(v, v + 6, words);
+    xpsr = v[6];
+  }
   words[6] = return_pc & ~1u;
   // EPSR.T is stacked as it is: clear when the exception is a fault on an
   // instruction the core could not execute in Thumb state.
-  words[7] = (reg(UC_ARM_REG_XPSR) & ~(kXpsrAlign | kXpsrT | 0x1FFu)) |
-             (exc_.t_clear ? 0 : kXpsrT) | (pad ? kXpsrAlign : 0) | (exc_.ipsr & 0x1FF);
+  words[7] = (xpsr & ~(kXpsrAlign | kXpsrT | 0x1FFu)) | (exc_.t_clear ? 0 : kXpsrT) |
+             (pad ? kXpsrAlign : 0) | (exc_.ipsr & 0x1FF);
   words[7] |= thumb::it_to_xpsr(resume_it_);
   resume_it_ = 0;
   exc_.t_clear = false;
@@ -121,14 +130,17 @@ void Simulator::Impl::enter_exception(int n, uint32_t return_pc) {
   exc_.tail_chain = false;
   charge_exception_cycles(cost);
 
-  if (on_psp)
-    set_special(UC_ARM_REG_PSP, frame);
+  const int sp_reg = on_psp ? UC_ARM_REG_PSP : UC_ARM_REG_MSP;
+  if (thread && (control & kControlNPriv))
+    set_special(sp_reg, frame);
   else
-    set_special(UC_ARM_REG_MSP, frame);
+    set_reg(sp_reg, frame);
+  // SPSEL only changes in Thread mode: clear it and FPCA before the switch.
+  // CONTROL is written only when that changes it (Unicorn's FPCA stays set).
   if (thread) {
-    // SPSEL only changes in Thread mode: clear it and FPCA before the switch.
-    write_thread_control(control & ~(kControlSpsel | kControlFpca), control & kControlNPriv);
-  } else {
+    const uint32_t next = control & ~(kControlSpsel | kControlFpca);
+    if ((next | kControlFpca) != control) write_thread_control(next, control & kControlNPriv);
+  } else if (!(control & kControlFpca)) {
     write_control(control & ~kControlFpca);
   }
   fp_.fpca = false;
@@ -237,13 +249,21 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
   }
   const bool to_thread = exc_return & kExcReturnThread, use_psp = exc_return & kExcReturnPsp;
   const bool fp_frame = !(exc_return & kExcReturnBasicFrame);
-  const uint32_t frame = use_psp ? special(UC_ARM_REG_PSP) : special(UC_ARM_REG_MSP);
+  // (In Handler mode: no CONTROL added to the read.)
+  static constexpr int kStacks[] = {UC_ARM_REG_CONTROL, UC_ARM_REG_MSP, UC_ARM_REG_PSP};
+  uint32_t stacks[3];
+  specials(kStacks, stacks, 3);
+  const uint32_t frame = use_psp ? stacks[2] : stacks[1];
   const uint32_t size = fp_frame ? kFpFrameBytes : kBasicFrameBytes;
   uint32_t words[26] = {};
-  for (uint32_t i = 0; i < size / 4; ++i) {
-    if (!read_mem32(frame + 4 * i, words[i])) {
-      fail_return(exc_return, kExcBusFault, Scb::kUnstkErr);
-      return;
+  if (const uint8_t* p = host_pointer(frame, size)) {
+    std::memcpy(words, p, size);
+  } else {
+    for (uint32_t i = 0; i < size / 4; ++i) {
+      if (!read_mem32(frame + 4 * i, words[i])) {
+        fail_return(exc_return, kExcBusFault, Scb::kUnstkErr);
+        return;
+      }
     }
   }
   // The frame must come from the mode the return goes to.
@@ -253,9 +273,16 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
     return;
   }
   nvic_.set_active(returning, false);
-  // Returning from anything but NMI clears FAULTMASK.
-  if (returning != kExcNmi) set_special(UC_ARM_REG_FAULTMASK, 0);
-  for (int i = 0; i < 6; ++i) set_reg(kFrameRegs[i], words[i]);
+  // Returning from anything but NMI clears FAULTMASK; r0-r3, r12 and lr
+  // come from the frame.
+  {
+    static constexpr int kIds[] = {UC_ARM_REG_FAULTMASK, UC_ARM_REG_R0, UC_ARM_REG_R1,
+                                   UC_ARM_REG_R2,        UC_ARM_REG_R3, UC_ARM_REG_R12,
+                                   UC_ARM_REG_LR};
+    const uint32_t values[] = {0, words[0], words[1], words[2], words[3], words[4], words[5]};
+    const int skip = returning != kExcNmi ? 0 : 1;
+    set_regs(kIds + skip, values + skip, 7 - skip);
+  }
   uint64_t cost = kReturnCycles;
   if (fp_frame) {
     if (scb_.fpccr() & Scb::kFpccrLspact) {
@@ -278,16 +305,20 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
   else
     set_special(UC_ARM_REG_MSP, new_sp);
 
-  const uint32_t control = special(UC_ARM_REG_CONTROL);
+  const uint32_t control = stacks[0];
   uint32_t next = control & ~(kControlSpsel | kControlFpca);
+  // CONTROL is written only when it changes (Unicorn's FPCA stays set); the
+  // mode flags are rebuilt below in any case.
   if (to_thread) {
     if (use_psp) next |= kControlSpsel;
     set_reg(UC_ARM_REG_IPSR, 0);
-    refresh_mode();
     exc_.ipsr = 0;
-    write_thread_control(next, control & kControlNPriv);
+    if ((next | kControlFpca) != control) {
+      refresh_mode();
+      write_thread_control(next, control & kControlNPriv);
+    }
   } else {
-    write_control(next);
+    if ((next | kControlFpca) != control) write_control(next);
     exc_.ipsr = xpsr & 0x1FF;
     set_reg(UC_ARM_REG_IPSR, exc_.ipsr);
   }
@@ -421,7 +452,7 @@ void Simulator::Impl::take_pending() {
     if (chained) continue;
     // Late arrival: an exception of higher priority that became pending
     // during the entry takes it over; n waits, pending, to chain after it.
-    service(now_ps());
+    service();
     const int m = nvic_.highest_pending();
     if (!m || nvic_.group_priority(nvic_.priority(m)) >= nvic_.group_priority(nvic_.priority(n)))
       continue;
@@ -447,17 +478,17 @@ void Simulator::Impl::take_pending() {
 
 bool Simulator::Impl::can_be_preempted() {
   const int exec = execution_priority();
-  for (int n = 2; n < kExcCount; ++n) {
+  for (int n = 2; n < 16; ++n) {
     if (n == kExcSysTick) {
       const uint32_t on = SysTick::kCtrlEnable | SysTick::kCtrlTickInt;
       if ((systick_.ctrl() & on) != on && !nvic_.pending(n)) continue;
-    } else if (n < 16) {
-      if (!nvic_.pending(n)) continue;  // only software could pend it
-    } else if (!nvic_.enabled(n)) {
-      continue;
+    } else if (!nvic_.pending(n)) {
+      continue;  // only software could pend it
     }
     if (nvic_.group_priority(nvic_.priority(n)) < exec) return true;
   }
+  for (int n = nvic_.next_enabled_irq(16); n < kExcCount; n = nvic_.next_enabled_irq(n + 1))
+    if (nvic_.group_priority(nvic_.priority(n)) < exec) return true;
   return false;
 }
 

@@ -29,20 +29,33 @@ const SnapshotIds kSnapshotIds;
 
 }  // namespace
 
-void IdleDetector::take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp) {
+void IdleDetector::take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp, uint32_t mask) {
   static_assert(sizeof kSnapshotIds.ids / sizeof(int) == kCoreRegs + kFpRegs);
+  static_assert(thumb::kAllRegisters == (1u << kCoreRegs) - 1);
+  int ids[kCoreRegs + kFpRegs];
   void* out[kCoreRegs + kFpRegs];
-  for (int i = 0; i < kCoreRegs + kFpRegs; ++i) out[i] = &s.regs[i];
+  int n = 0;
+  for (int i = 0; i < kCoreRegs; ++i) {
+    if (!((mask >> i) & 1)) continue;
+    ids[n] = kSnapshotIds.ids[i];
+    out[n++] = &s.regs[i];
+  }
+  if (with_fp) {
+    for (int i = kCoreRegs; i < kCoreRegs + kFpRegs; ++i) {
+      ids[n] = kSnapshotIds.ids[i];
+      out[n++] = &s.regs[i];
+    }
+  }
   s.has_fp = with_fp;
-  // (Unicorn's batch read takes the id list as writable.)
-  uc_reg_read_batch(uc, const_cast<int*>(kSnapshotIds.ids), out,
-                    with_fp ? kCoreRegs + kFpRegs : kCoreRegs);
+  s.mask = mask & thumb::kAllRegisters;
+  uc_reg_read_batch(uc, ids, out, n);
 }
 
 bool IdleDetector::same_state(uc_engine* uc, Kind b) {
-  Snapshot state;
-  take_snapshot(uc, state, cycle_fp_ || b.fp);
-  return state == head_snapshot_;
+  // (Only the registers a snapshot holds are compared: what the scratch
+  // holds beyond them does not matter.)
+  take_snapshot(uc, scratch_, cycle_fp_ || b.fp, head_snapshot_.mask);
+  return scratch_ == head_snapshot_;
 }
 
 // ---------------------------------------------------------------------------

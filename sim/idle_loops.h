@@ -42,6 +42,7 @@ class IdleDetector {
   // What the detector needs of a block's code.
   struct Kind {
     bool stores, fp;
+    uint32_t writes;  // the core registers it may write (thumb::written_registers)
   };
   struct Pass {
     bool idle = false;           // the loop came round unchanged
@@ -49,12 +50,15 @@ class IdleDetector {
     bool reads_devices = false;  // the pass read device registers
   };
   // Watches the block at `addr` (whether it may store, whether it uses the
-  // FPU); `now()` gives the counts it was entered with, asked only at a loop
-  // head. Reads the registers through the emulator only at the head of a
-  // loop that may be waiting.
+  // FPU, the core registers it may write); `now()` gives the counts it was
+  // entered with, asked only at a loop head. Reads the registers through the
+  // emulator only at the head of a loop that may be waiting, and of the core
+  // registers only those the loop writes: the others cannot change from one
+  // pass to the next.
   template <class Now>
-  bool step(uc_engine* uc, uint32_t addr, bool stores, bool fp, BlockState& s, Now&& now) {
-    const Kind b{stores, fp};
+  bool step(uc_engine* uc, uint32_t addr, bool stores, bool fp, uint32_t writes, BlockState& s,
+            Now&& now) {
+    const Kind b{stores, fp, writes};
     const uint64_t last = s.last_seen;
     const bool seen_here = last != 0 && s.last_addr == addr;
     s.last_seen = ++blocks_;
@@ -63,7 +67,9 @@ class IdleDetector {
       // A pass is complete.
       blocks_since_head_ = 0;
       ++head_visits_;
-      if (head_snapshot_valid_ && !cycle_stores_ && volatile_reads_ == head_volatile_) {
+      // (A pass that wrote a register the snapshot lacks is not compared.)
+      if (head_snapshot_valid_ && !cycle_stores_ && volatile_reads_ == head_volatile_ &&
+          !(cycle_writes_ & ~head_snapshot_.mask)) {
         if (same_state(uc, b)) {
           // The same state as one pass ago: nothing but an event can change it.
           s.misses = 0;
@@ -77,6 +83,7 @@ class IdleDetector {
     }
     cycle_stores_ |= b.stores;
     cycle_fp_ |= b.fp;
+    cycle_writes_ |= b.writes;
     if (head_ && ++blocks_since_head_ <= 8) return false;
     // A short cycle ending here: this block seen within the last 8.
     if (seen_here && blocks_ - last <= 8) {
@@ -105,15 +112,18 @@ class IdleDetector {
   struct Snapshot {
     std::array<uint32_t, kCoreRegs + kFpRegs> regs{};
     bool has_fp = false;
+    uint32_t mask = 0;  // the core registers it holds, as bits
     bool operator==(const Snapshot& o) const {
-      if (has_fp != o.has_fp) return false;
-      const int n = has_fp ? kCoreRegs + kFpRegs : kCoreRegs;
-      for (int i = 0; i < n; ++i)
-        if (regs[i] != o.regs[i]) return false;
+      if (has_fp != o.has_fp || mask != o.mask) return false;
+      for (int i = 0; i < kCoreRegs; ++i)
+        if (((mask >> i) & 1) && regs[i] != o.regs[i]) return false;
+      if (has_fp)
+        for (int i = kCoreRegs; i < kCoreRegs + kFpRegs; ++i)
+          if (regs[i] != o.regs[i]) return false;
       return true;
     }
   };
-  static void take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp);
+  static void take_snapshot(uc_engine* uc, Snapshot& s, bool with_fp, uint32_t mask);
   // Whether the registers equal the head snapshot's.
   bool same_state(uc_engine* uc, Kind b);
   // A pass begins at the head block `b`. Only a pass that may be compared
@@ -122,8 +132,11 @@ class IdleDetector {
   // been seen changing (its `misses` space the comparisons out).
   template <class Now>
   void start_pass(uc_engine* uc, Kind b, const BlockState& s, bool after_store, Now&& now) {
+    // The registers the pass just seen wrote: the next one likely writes the same.
+    const uint32_t writes = cycle_writes_ | b.writes;
     cycle_stores_ = b.stores;
     cycle_fp_ = b.fp;
+    cycle_writes_ = b.writes;
     head_snapshot_valid_ = false;
     if (b.stores || after_store) return;
     const uint32_t m = s.misses < 14 ? s.misses : 14;
@@ -131,7 +144,7 @@ class IdleDetector {
     head_volatile_ = volatile_reads_;
     head_mmio_ = mmio_reads_;
     head_counts_ = now();
-    take_snapshot(uc, head_snapshot_, cycle_fp_);
+    take_snapshot(uc, head_snapshot_, cycle_fp_, writes);
     head_snapshot_valid_ = true;
   }
 
@@ -141,8 +154,10 @@ class IdleDetector {
   uint32_t blocks_since_head_ = 0;
   bool head_snapshot_valid_ = false;
   Snapshot head_snapshot_;
+  Snapshot scratch_;  // the registers at the end of a pass
   Totals head_counts_;
   bool cycle_stores_ = false, cycle_fp_ = false;
+  uint32_t cycle_writes_ = 0;  // the core registers the pass under way may have written
   uint64_t head_volatile_ = 0, head_mmio_ = 0;
   uint32_t head_visits_ = 0;
   uint64_t volatile_reads_ = 0, mmio_reads_ = 0;

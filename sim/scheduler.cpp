@@ -25,33 +25,57 @@ namespace f411 {
 void Simulator::Impl::set_clocks(const ClockTree& c) {
   if (c.hclk_hz != clocks_.hclk_hz) start_segment();
   clocks_ = c;
+  devices_changed();
   if (!resetting_)
     for (Device* d : devices_) d->clocks_changed();
   force_stop();
 }
 
-uint64_t Simulator::Impl::next_device_event() const {
-  uint64_t t = kNever;
-  for (const Device* d : timed_devices_) t = std::min(t, d->next_event_ps());
-  return t;
-}
-
-void Simulator::Impl::service(uint64_t now) {
-  if (time_.event_time_ps != kNever) return;  // already inside an event
-  for (;;) {
-    Device* first = nullptr;
-    uint64_t t = kNever;
-    for (Device* d : timed_devices_) {
+uint64_t Simulator::Impl::earliest_event(Device*& first) const {
+  if (!events_.valid) {
+    events_.earliest = kNever;
+    events_.first = nullptr;
+    for (std::size_t i = 1; i < timed_devices_.size(); ++i) {
+      Device* d = timed_devices_[i];
       const uint64_t e = d->next_event_ps();
-      if (e < t) {
-        t = e;
-        first = d;
+      if (e < events_.earliest) {
+        events_.earliest = e;
+        events_.first = d;
       }
     }
+    events_.valid = true;
+  }
+  // SysTick, first in timed_devices_, wins a tie.
+  Device* systick = timed_devices_.front();
+  const uint64_t s = systick->next_event_ps();
+  if (s <= events_.earliest) {
+    first = s == kNever ? nullptr : systick;
+    return s;
+  }
+  first = events_.first;
+  return events_.earliest;
+}
+
+uint64_t Simulator::Impl::next_device_event() const {
+  Device* first = nullptr;
+  return earliest_event(first);
+}
+
+void Simulator::Impl::service() {
+  if (time_.event_time_ps != kNever) return;  // already inside an event
+  const uint64_t now = now_ps();
+  // Nothing due, the usual case, seen without SysTick's event time: its
+  // event is due once its cycle is reached.
+  if (events_.valid && events_.earliest > now && systick_.next_event_cycle() > cycles()) return;
+  for (;;) {
+    Device* first = nullptr;
+    const uint64_t t = earliest_event(first);
     if (!first || t > now) break;
     time_.event_time_ps = t;
     first->run_until(t);
     time_.event_time_ps = kNever;
+    // SysTick's events change only SysTick (and pend its exception).
+    if (first != timed_devices_.front()) devices_changed();
     if (first->next_event_ps() <= t) {
       // A device that does not move its deadline would spin here.
       report(std::string(first->name()) + " did not advance past its event");
@@ -166,7 +190,7 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   if (!code_mode_.on && time_.cycles < time_.deadline) {
     if (h.stores)
       idle_.note_store();
-    else if (idle_.step(uc_, addr, false, h.fp, e.idle, [this] { return totals(); }))
+    else if (idle_.step(uc_, addr, false, h.fp, h.writes, e.idle, [this] { return totals(); }))
       skip_idle(addr, idle_.idle_pass());
   }
 }
@@ -276,7 +300,8 @@ void Simulator::Impl::begin_access() {
   const std::vector<uint16_t>& regs = *time_.block_access_registers;
   if (offsets.empty()) return;
   std::size_t k = time_.access_index;
-  for (std::size_t i = k; i < regs.size(); ++i) {
+  // With one access left it is the one: no registers to read.
+  for (std::size_t i = k; k + 1 < regs.size() && i < regs.size(); ++i) {
     bool device = false;
     for (int r = 0; r < 15 && !device; ++r)
       if ((regs[i] >> r) & 1) device = reg(kCoreRegIds[r]) >= kPeriphBase;
@@ -363,6 +388,7 @@ void RealtimePacer::pace(uint64_t now) {
 void Simulator::Impl::run_slice(const RunLimits& limits) {
   // Terminal input first: its bytes are events this slice must stop for.
   poll_pty();
+  if (input_polled()) devices_changed();
   const uint64_t now = now_ps();
   uint64_t until = std::min(next_device_event(), limits.time_ps);
   const bool polled = input_polled();
@@ -495,6 +521,8 @@ void Simulator::request_stop() { stop_requested.store(true, std::memory_order_re
 
 RunResult Simulator::Impl::run(const RunLimits& limits) {
   console_.line_limit = limits.lines ? console_.lines + limits.lines : 0;
+  // The host may have changed devices since the last run.
+  devices_changed();
   RunResult r;
   debug_.stepping = limits.step;
   debug_.run_instructions_seen = 0;
@@ -514,7 +542,7 @@ RunResult Simulator::Impl::run(const RunLimits& limits) {
     ~StepEnd() { s.debug_.stepping = false; }
   } step_end{*this};
   for (;;) {
-    service(now_ps());
+    service();
     // A watchdog that expired meanwhile (also while the core slept).
     if (reset_pending_) reset(pending_cause_);
     if (observed_.exited) {

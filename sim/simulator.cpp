@@ -81,17 +81,14 @@ Simulator::Impl::Impl(const std::string& path)
   write_identity();
   open_emulator();
 
-  devices_ = {&nvic_,  &scb_,  &systick_, &rcc_,    &flash_if_, &pwr_,  &usart2_,
-              &gpioa_, &gpiob_, &gpioc_,  &gpioh_,   &syscfg_,   &exti_, &i2c1_,
-              &tim5_,  &board_, &dwt_,    &itm_,     &dbgmcu_,
-              &tim1_,  &tim2_,  &tim3_,   &tim4_,    &tim9_,     &tim10_, &tim11_,
-              &pins_};
+  devices_ = {&nvic_,   &scb_,   &systick_, &rcc_,  &flash_if_, &pwr_,  &usart2_, &gpioa_, &gpiob_,
+              &gpioc_,  &gpioh_, &syscfg_,  &exti_, &i2c1_,     &tim5_, &board_,  &dwt_,   &itm_,
+              &dbgmcu_, &tim1_,  &tim2_,    &tim3_, &tim4_,     &tim9_, &tim10_,  &tim11_, &pins_};
   devices_.insert(devices_.end(), {&gpiod_, &gpioe_, &iwdg_, &wwdg_, &rtc_});
   // The devices that override next_event_ps(): the board looks for events
-  // only among them.
-  timed_devices_ = {&systick_, &rcc_, &pwr_, &usart2_, &syscfg_, &tim5_, &board_,
-                    &tim1_,    &tim2_, &tim3_, &tim4_,   &tim9_,   &tim10_, &tim11_,
-                    &pins_};
+  // only among them. SysTick comes first (earliest_event asks it apart).
+  timed_devices_ = {&systick_, &rcc_,  &pwr_,  &usart2_, &syscfg_, &tim5_,  &board_, &tim1_,
+                    &tim2_,    &tim3_, &tim4_, &tim9_,   &tim10_,  &tim11_, &pins_};
   timed_devices_.insert(timed_devices_.end(), {&iwdg_, &wwdg_, &rtc_});
   devices_.insert(devices_.end(), {&usart1_, &usart6_, &crc_, &dma1_, &dma2_});
   timed_devices_.insert(timed_devices_.end(), {&usart1_, &usart6_, &dma1_, &dma2_});
@@ -150,7 +147,7 @@ Simulator::Impl::Impl(const std::string& path)
         adc1_.exti_input(pin, level, now_ps());
     };
   // The timers' channels reach their pins through the alternate functions.
-  const std::vector<Timer*> timers = {&tim1_, &tim2_, &tim3_, &tim4_,
+  const std::vector<Timer*> timers = {&tim1_, &tim2_, &tim3_,  &tim4_,
                                       &tim5_, &tim9_, &tim10_, &tim11_};
   Timer::connect_triggers(timers);
   // TIM5 TI4 and TIM11 TI1 can capture the LSI, the LSE or HSE_RTC.
@@ -455,6 +452,7 @@ void Simulator::Impl::reset(ResetCause cause) {
   start_segment();
   clocks_ = rcc_.tree();
   for (Device* d : devices_) d->clocks_changed();
+  devices_changed();
   exc_ = ExceptionState{};
   it_checks_ = ItChecks{};
   art_.reset();
@@ -532,12 +530,14 @@ void Simulator::debugger_held(uint64_t duration_ps) {
   impl_->iwdg_.debugger_held(duration_ps);
   impl_->wwdg_.debugger_held(duration_ps);
   impl_->rtc_.debugger_held(duration_ps);
-  impl_->service(impl_->now_ps());
+  impl_->devices_changed();
+  impl_->service();
 }
 
 std::vector<Simulator::ResetEvent> Simulator::resets() const {
   std::vector<ResetEvent> out;
-  for (const auto& r : impl_->resets_) out.push_back({reset_cause_name(r.cause), r.time_ps / kPsPerNs});
+  for (const auto& r : impl_->resets_)
+    out.push_back({reset_cause_name(r.cause), r.time_ps / kPsPerNs});
   return out;
 }
 

@@ -17,6 +17,15 @@ bool is_store(uint16_t hw1, uint16_t hw2, bool wide);
 // Instruction that may write SP.
 bool writes_sp(uint16_t hw1, uint16_t hw2, bool wide);
 
+// Core registers as bits of a mask: r0-r12, SP (13), LR (14), APSR (15),
+// PRIMASK and FAULTMASK (16). kAllRegisters: any of them.
+constexpr uint32_t kApsrBit = 1u << 15, kMaskRegsBit = 1u << 16, kAllRegisters = 0x1FFFF;
+// The registers an instruction may write (a superset; the PC is left out):
+// decoded for the 16-bit instructions and BL and B, kAllRegisters for
+// every other 32-bit one. Flags are not decoded: APSR only when it is the
+// instruction's destination (MSR) or unknown.
+uint32_t written_registers(uint16_t hw1, uint16_t hw2, bool wide);
+
 struct BlockInfo {
   uint32_t size = 0;          // bytes
   uint32_t instructions = 0;  // instructions in the block
@@ -25,6 +34,8 @@ struct BlockInfo {
   bool ends_in_it = false;    // an IT block reaches past the last instruction
   bool lowers_sp = false;     // some instruction may move SP down (push, sub sp, ...)
   int32_t first_fp = -1;      // byte offset of the first FPU instruction (-1: none)
+  // The registers its instructions may write, and APSR (written_registers).
+  uint32_t writes = kApsrBit;
 };
 
 // Decodes the block of `size` bytes at `code` (little-endian halfwords).

@@ -54,9 +54,9 @@ const Nvic::Table& Nvic::table() {
   static const Table t = [] {
     Table r{};
     std::size_t i = 0;
-    static const char* const names[] = {
-        "ISER0", "ISER1", "ISER2", "ICER0", "ICER1", "ICER2", "ISPR0", "ISPR1", "ISPR2",
-        "ICPR0", "ICPR1", "ICPR2", "IABR0", "IABR1", "IABR2"};
+    static const char* const names[] = {"ISER0", "ISER1", "ISER2", "ICER0", "ICER1",
+                                        "ICER2", "ISPR0", "ISPR1", "ISPR2", "ICPR0",
+                                        "ICPR1", "ICPR2", "IABR0", "IABR1", "IABR2"};
     using RH = uint32_t (Nvic::*)(uint32_t);
     using WH = void (Nvic::*)(uint32_t, uint32_t);
     const RH en[] = {&Nvic::read_enabled<0>, &Nvic::read_enabled<1>, &Nvic::read_enabled<2>};
@@ -78,10 +78,10 @@ const Nvic::Table& Nvic::table() {
       r[i++] = {names[9 + w], kIcprBase + o, 0, 0, 0, pe[w], cp[w], false};
       r[i++] = {names[12 + w], kIabrBase + o, 0, 0, 0, ac[w], nullptr, false};
     }
-    static const char* const ipr[kIprWords] = {
-        "IPR0",  "IPR1",  "IPR2",  "IPR3",  "IPR4",  "IPR5",  "IPR6",  "IPR7",
-        "IPR8",  "IPR9",  "IPR10", "IPR11", "IPR12", "IPR13", "IPR14", "IPR15",
-        "IPR16", "IPR17", "IPR18", "IPR19", "IPR20", "IPR21"};
+    static const char* const ipr[kIprWords] = {"IPR0",  "IPR1",  "IPR2",  "IPR3",  "IPR4",  "IPR5",
+                                               "IPR6",  "IPR7",  "IPR8",  "IPR9",  "IPR10", "IPR11",
+                                               "IPR12", "IPR13", "IPR14", "IPR15", "IPR16", "IPR17",
+                                               "IPR18", "IPR19", "IPR20", "IPR21"};
     for (std::size_t w = 0; w < kIprWords; ++w) {
       // Four implemented priority bits per interrupt; IPR21 holds lines 84 and 85.
       const uint32_t writable = w == kIprWords - 1 ? 0x0000F0F0u : 0xF0F0F0F0u;
@@ -141,6 +141,18 @@ bool Nvic::enabled(int n) const {
   return true;
 }
 
+int Nvic::next_enabled_irq(int from) const {
+  for (int irq = from - 16; irq < kIrqCount;) {
+    const uint32_t word = enable_[irq / 32] >> (irq % 32);
+    if (word) {
+      const int n = irq + __builtin_ctz(word);
+      return n < kIrqCount ? 16 + n : kExcCount;
+    }
+    irq = (irq / 32 + 1) * 32;
+  }
+  return kExcCount;
+}
+
 namespace {
 
 // The next exception number from `from` on whose flag is set (kExcCount:
@@ -177,7 +189,7 @@ int Nvic::highest_pending() const {
 
 int Nvic::active_count() const {
   int c = 0;
-  for (int n = 1; n < kExcCount; ++n) c += active_[n];
+  for (int n = next_set(active_, 1); n < kExcCount; n = next_set(active_, n + 1)) ++c;
   return c;
 }
 

@@ -53,6 +53,9 @@ class Nvic : public Device {
   // Whether exception n can be taken at all: device interrupts need their
   // ISER bit, configurable faults their SHCSR enable.
   bool enabled(int n) const;
+  // The first device interrupt from exception number `from` (at least 16)
+  // on whose ISER bit is set; kExcCount when none.
+  int next_enabled_irq(int from) const;
   void set_fault_enabled(int n, bool on) { fault_enabled_[n] = on; }
   bool fault_enabled(int n) const { return fault_enabled_[n]; }
 
@@ -66,13 +69,20 @@ class Nvic : public Device {
   bool any_active() const { return active_count() > 0; }
 
  private:
-  template <int W> uint32_t read_enabled(uint32_t stored);
-  template <int W> uint32_t read_pending(uint32_t stored);
-  template <int W> uint32_t read_active(uint32_t stored);
-  template <int W> void write_set_enable(uint32_t before, uint32_t written);
-  template <int W> void write_clear_enable(uint32_t before, uint32_t written);
-  template <int W> void write_set_pending(uint32_t before, uint32_t written);
-  template <int W> void write_clear_pending(uint32_t before, uint32_t written);
+  template <int W>
+  uint32_t read_enabled(uint32_t stored);
+  template <int W>
+  uint32_t read_pending(uint32_t stored);
+  template <int W>
+  uint32_t read_active(uint32_t stored);
+  template <int W>
+  void write_set_enable(uint32_t before, uint32_t written);
+  template <int W>
+  void write_clear_enable(uint32_t before, uint32_t written);
+  template <int W>
+  void write_set_pending(uint32_t before, uint32_t written);
+  template <int W>
+  void write_clear_pending(uint32_t before, uint32_t written);
 
   static constexpr std::size_t kWords = 3;  // 86 interrupt lines, 32 per word
   static constexpr std::size_t kIprWords = 22;

@@ -77,8 +77,10 @@ void SysTick::write_ctrl(uint32_t before, uint32_t) {
     stopped_value_ = current_value();
     bank_.at(kCtrl) = after;
   }
-  if (on) start_from(stopped_value_, now_ticks());
-  else zero_tick_ = kNever;
+  if (on)
+    start_from(stopped_value_, now_ticks());
+  else
+    zero_tick_ = kNever;
   soc_.reschedule();
 }
 
@@ -90,9 +92,14 @@ void SysTick::write_val(uint32_t, uint32_t) {
   soc_.reschedule();
 }
 
-uint64_t SysTick::next_event_ps() const {
+uint64_t SysTick::next_event_cycle() const {
   if (!(bank_.at(kCtrl) & kCtrlEnable) || zero_tick_ == kNever) return kNever;
-  return cycle_time_ps(soc_, zero_tick_ * divider());
+  return zero_tick_ * divider();
+}
+
+uint64_t SysTick::next_event_ps() const {
+  const uint64_t c = next_event_cycle();
+  return c == kNever ? kNever : cycle_time_ps(soc_, c);
 }
 
 void SysTick::run_until(uint64_t) {

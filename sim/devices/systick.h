@@ -20,6 +20,8 @@ class SysTick : public Device {
   }
   bool read_is_volatile(uint32_t offset) const override { return bank_.read_is_volatile(offset); }
   uint64_t next_event_ps() const override;
+  // The HCLK cycle of that event (kNever: none).
+  uint64_t next_event_cycle() const;
   void run_until(uint64_t now_ps) override;
   void dump(RegisterDump& out) const override;
   // CTRL without COUNTFLAG, and without the read's side effect.

@@ -18,18 +18,18 @@
 
 namespace {
 
-using f411test::load;
-using f411test::until;
-using f411test::address_of;
-using f411test::variable;
-using f411test::reg;
-using f411test::expect_exit;
 using f411::kPsPerMs;
 using f411::kPsPerUs;
 using f411::RunLimits;
 using f411::RunResult;
 using f411::Simulator;
 using f411::StopReason;
+using f411test::address_of;
+using f411test::expect_exit;
+using f411test::load;
+using f411test::reg;
+using f411test::until;
+using f411test::variable;
 
 constexpr uint64_t kHsiHz = 16000000;
 constexpr uint64_t kNsPerMs = 1000000;
@@ -301,6 +301,26 @@ TEST(ExtiButton, WithTheNvicLineOnEachPressRunsTheHandlerOnce) {
   EXPECT_TRUE(bit(variable(*sim, "exti_pr_in_handler"), kButtonPin));
   EXPECT_FALSE(bit(reg(*sim, "EXTI.PR"), kButtonPin)) << "the handler cleared it";
   EXPECT_FALSE(bit(reg(*sim, "NVIC.ISPR1"), kExti15To10Bit));
+}
+
+// ---- host input between runs ---------------------------------------------
+
+// The board keeps the devices' next events between scans; a byte the host
+// sends between runs, to a program that only polls USART2's SR, must still
+// arrive at its time and come back one frame later.
+TEST(HostInput, ConsoleBytesSentBetweenRunsArriveAtTheirTime) {
+  auto sim = load("echo");
+  std::vector<std::pair<uint64_t, uint8_t>> out;
+  sim->on_console([&](uint64_t ns, uint8_t b) { out.emplace_back(ns, b); });
+  ASSERT_EQ(sim->run(until(5 * kPsPerMs)).reason, StopReason::kTimeLimit);
+  ASSERT_EQ(out.size(), 6u) << "the greeting";
+  sim->send_console(6 * kPsPerMs, "k");
+  ASSERT_EQ(sim->run(until(8 * kPsPerMs)).reason, StopReason::kTimeLimit);
+  ASSERT_EQ(out.size(), 7u);
+  EXPECT_EQ(out.back().second, 'k');
+  // Received in one 10-bit frame at 115200 baud (86.8 us), sent in another.
+  EXPECT_GE(out.back().first, 6 * kNsPerMs + 2 * 86800);
+  EXPECT_LT(out.back().first, 6 * kNsPerMs + 2 * 86800 + 2000) << "polled within 2 us";
 }
 
 // ---- LED LD2 --------------------------------------------------------------
