@@ -34,7 +34,8 @@ FW_MODEL_IO := $(if $(filter int8,$(QUANT)),INT8,FLOAT32)[1,1]
 # only when the step fails. V=1 shows everything as it comes.
 export V
 QUIET   := tools/quiet.sh
-CMAKE_Q := -Wno-dev --log-level=WARNING -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# Ninja: a build with nothing to do costs a few milliseconds per tree.
+CMAKE_Q := -G Ninja -Wno-dev --log-level=WARNING -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 FW_CMAKE := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-none-eabi.cmake -DF411_QUANT=$(QUANT) \
   -DF411_FW_MODEL=$(MODEL_ABS) -DF411_MODEL2C=$(MODEL2C)
 HOST_CMAKE := -DCMAKE_BUILD_TYPE=Release -DF411_FW_DIR=$(abspath $(FW_REL))
@@ -47,9 +48,13 @@ MAKEFLAGS += --no-print-directory
 # $(call configure,DIR,ARGS): configures tree DIR with these cache arguments
 # only when it has no cache yet or was last configured with other ones, so an
 # up-to-date tree costs no configure step (cmake --build re-runs cmake itself
-# when a CMakeLists.txt or a globbed directory changes).
+# when a CMakeLists.txt or a globbed directory changes). A tree made by another
+# generator loses its cache first, as CMake refuses to switch one.
 configure = args='$(strip $(CMAKE_Q) $(2))'; \
   if [ ! -f $(1)/CMakeCache.txt ] || [ "$$(cat $(1)/configure-args 2>/dev/null)" != "$$args" ]; then \
+    if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt; then \
+      rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
+    fi; \
     $(QUIET) $(1)/configure.log cmake -S . -B $(1) $$args && printf '%s\n' "$$args" > $(1)/configure-args; \
   fi
 configure_fw = $(call configure,$(1),-DCMAKE_BUILD_TYPE=$(2) $(FW_CMAKE) $(if $(3),-DF411_TEST_IMAGES=$(3)))

@@ -6,7 +6,7 @@ set -eu
 
 PACKAGES="gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-newlib
 libunicorn-dev flatbuffers-compiler libflatbuffers-dev libelf-dev libcli11-dev
-nlohmann-json3-dev libdw-dev libgtest-dev cmake g++ make gdb-multiarch gnuplot-nox"
+nlohmann-json3-dev libdw-dev libgtest-dev cmake ninja-build g++ make gdb-multiarch gnuplot-nox"
 
 # One dpkg-query for all of them: the packages it reports installed.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' $PACKAGES 2>/dev/null |
