@@ -258,6 +258,14 @@ struct Simulator::Impl final : Soc {
   uint32_t step_ipsr_ = 0;  // the exception a step started in
   RunResult run(const RunLimits& limits);
   void run_slice(const RunLimits& limits);
+  // The cycle count at which the run stops: the next device event or the
+  // time limit.
+  void set_deadline(const RunLimits& limits, uint64_t now);
+  // At the deadline, before the block at addr: does in the run what ending
+  // it and starting the next would (devices act, a pending exception is
+  // taken, a new deadline), when nothing else needs the run loop. False:
+  // the run must stop.
+  bool continue_at_deadline(uint32_t addr, uint32_t size);
 
   // ---- registers (emulator_hooks.cpp) ----
   uint32_t reg(int r) const {
@@ -699,6 +707,9 @@ struct Simulator::Impl final : Soc {
     uint64_t seg_time_ps = 0;         // and the time then
     uint64_t event_time_ps = kNever;  // while devices act on an event: its time
     uint64_t deadline = kNever;       // stop once the cycle count reaches this
+    // The run's limits while the deadline may be met inside it (null: the
+    // run stops there).
+    const RunLimits* in_run_limits = nullptr;
     uint32_t block_addr = 0;          // the block being executed
     uint64_t block_start_cycles = 0;  // and the count before it
     uint64_t block_cost = 0;          // cycles charged for it at its start
