@@ -360,7 +360,9 @@ struct Simulator::Impl final : Soc {
   void raise_sync(int n, uint32_t return_pc, uint32_t cfsr, uint32_t hfsr = 0);
   // Enters the handler of a synchronous exception, or escalates it.
   void take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t hfsr, const std::string& what);
-  void take_pending();
+  // (known_priority: the execution priority, when the caller has just read it.)
+  static constexpr int kUnknownPriority = -1000;
+  void take_pending(int known_priority = kUnknownPriority);
   // Exception entry and return cycles, tail-chaining and late arrival.
   void charge_exception_cycles(uint64_t n);
   // The core's own view of CONTROL.FPCA (Unicorn's is kept set, see FpContext).

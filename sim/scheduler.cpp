@@ -221,12 +221,13 @@ bool Simulator::Impl::continue_at_deadline(uint32_t addr, uint32_t size) {
       static_cast<bool>(scb_.ccr() & Scb::kCcrUnalignTrp) != unalign_trp_ || input_polled())
     return false;
   const int n = nvic_.highest_pending();
-  const bool takes = n && nvic_.group_priority(nvic_.priority(n)) < execution_priority();
+  const int exec = n ? execution_priority() : 0;
+  const bool takes = n && nvic_.group_priority(nvic_.priority(n)) < exec;
   if (takes) {
     // The exception is entered as after a stop here: the block does not run,
     // and the emulator goes on at the handler (or wherever entry left the PC).
     set_reg(UC_ARM_REG_PC, addr | 1);
-    take_pending();
+    take_pending(exec);
     if (observed_.halted) {
       trap_.kind = Trap::kStop;
       trap_to(reg(UC_ARM_REG_PC) & ~1u);
