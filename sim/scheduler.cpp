@@ -70,10 +70,10 @@ uint64_t Simulator::Impl::next_device_event() const {
 void Simulator::Impl::service() {
   if (time_.event_time_ps != kNever) return;  // already inside an event
   const uint64_t now = now_ps();
-  // Nothing due, the usual case, seen without SysTick's event time: its
-  // event is due once its cycle is reached.
-  if (events_.valid && events_.earliest > now && systick_.next_event_cycle() > cycles()) return;
   for (;;) {
+    // Nothing (more) due, the usual case, seen without SysTick's event time:
+    // its event is due once its cycle is reached.
+    if (events_.valid && events_.earliest > now && systick_.next_event_cycle() > cycles()) break;
     Device* first = nullptr;
     const uint64_t t = earliest_event(first);
     if (!first || t > now) break;
