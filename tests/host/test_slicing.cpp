@@ -13,8 +13,13 @@ struct Outcome {
   int exit_code;
 };
 
+// A test image by name, or the firmware.
+std::string path(const std::string& image) {
+  return image == "firmware" ? std::string(F411_FW_DIR) + "/firmware.elf" : f411test::image(image);
+}
+
 Outcome run(const std::string& image, uint64_t slice_cycles, uint64_t time_ps) {
-  f411::Simulator sim(f411test::image(image));
+  f411::Simulator sim(path(image));
   f411::RunLimits limits;
   limits.slice_cycles = slice_cycles;
   limits.time_ps = time_ps;
@@ -32,6 +37,9 @@ TEST(Slicing, RunsCutAnywhereGiveTheSameExecution) {
       {"float_irq", f411::kNever, {3, 29, 1000}},
       // Clock switch, console, tick waits (short slices defeat the idle skip).
       {"demo", 210 * f411::kPsPerMs, {997, 20000}},
+      // Whole runs meet SysTick's deadlines inside the run, sliced ones stop
+      // there: inferences, console lines, a tick interrupting the wait.
+      {"firmware", 210 * f411::kPsPerMs, {20000}},
   };
   for (const auto& c : cases) {
     const Outcome whole = run(c.image, 0, c.time_ps);
