@@ -234,6 +234,10 @@ bool Simulator::Impl::continue_at_deadline(uint32_t addr, uint32_t size) {
       return true;
     }
   }
+  // An exception taken first: the breakpoint the run started on is met later.
+  if (debug_.skip_start_breakpoint &&
+      (takes ? reg(UC_ARM_REG_PC) & ~1u : addr) != debug_.run_start_pc)
+    debug_.skip_start_breakpoint = false;
   // What the next run's start would set up.
   set_deadline(limits, now_ps());
   exc_.masked_pending = nvic_.highest_pending() != 0;
@@ -492,10 +496,11 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   const uint32_t run_to = time_.run_to;
   // The deadline is met inside the run (devices act, a pending exception is
   // taken) when only the devices' events bound it and nothing watches the
-  // run's course: no steps, breakpoints, code hooks, profiler or input.
+  // run's course: no steps, stop before an address, code hooks, profiler or
+  // input.
   const bool in_run = !limits.step && !limits.realtime && !limits.slice_cycles &&
                       stop_at == kTrapAddress && !input_polled() && !code_mode_.on &&
-                      debug_.breakpoints.empty() && !profiler_.active();
+                      !profiler_.active();
   time_.in_run_limits = in_run ? &limits : nullptr;
   const uc_err err = uc_emu_start(uc_, pc | start_thumb_bit(), stop_at, 0, 0);
   time_.in_run_limits = nullptr;

@@ -54,4 +54,36 @@ TEST(Slicing, RunsCutAnywhereGiveTheSameExecution) {
   }
 }
 
+// Stops at a breakpoint in the tick's handler: whole runs take the tick
+// inside the run, sliced ones between runs; each stop lands on the same
+// instruction count and time either way.
+TEST(Slicing, BreakpointInTheTickHandlerStopsAlikeHoweverRunsAreCut) {
+  struct Stop {
+    uint64_t instructions, time_ns;
+    uint32_t pc;
+    bool operator==(const Stop& o) const {
+      return instructions == o.instructions && time_ns == o.time_ns && pc == o.pc;
+    }
+  };
+  const auto stops = [](uint64_t slice_cycles) {
+    f411::Simulator sim(path("firmware"));
+    const std::optional<uint32_t> handler = sim.symbol("SysTick_Handler");
+    EXPECT_TRUE(handler.has_value());
+    if (!handler) return std::vector<Stop>{};
+    sim.add_breakpoint(*handler & ~1u);
+    f411::RunLimits limits;
+    limits.slice_cycles = slice_cycles;
+    limits.time_ps = 250 * f411::kPsPerMs;
+    std::vector<Stop> seen;
+    for (int i = 0; i < 300; ++i) {
+      if (sim.run(limits).reason != f411::StopReason::kBreakpoint) break;
+      seen.push_back({sim.instructions(), sim.time_ns(), sim.pc()});
+    }
+    return seen;
+  };
+  const std::vector<Stop> whole = stops(0);
+  EXPECT_GT(whole.size(), 200u);
+  EXPECT_TRUE(stops(20000) == whole);
+}
+
 }  // namespace
