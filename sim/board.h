@@ -258,6 +258,14 @@ struct Simulator::Impl final : Soc {
   uint32_t step_ipsr_ = 0;  // the exception a step started in
   RunResult run(const RunLimits& limits);
   void run_slice(const RunLimits& limits);
+  // The cycle count at which the run stops: the next device event or the
+  // time limit.
+  void set_deadline(const RunLimits& limits, uint64_t now);
+  // At the deadline, before the block at addr: does in the run what ending
+  // it and starting the next would (devices act, a pending exception is
+  // taken, a new deadline), when nothing else needs the run loop. False:
+  // the run must stop.
+  bool continue_at_deadline(uint32_t addr, uint32_t size);
 
   // ---- registers (emulator_hooks.cpp) ----
   uint32_t reg(int r) const {
@@ -352,7 +360,9 @@ struct Simulator::Impl final : Soc {
   void raise_sync(int n, uint32_t return_pc, uint32_t cfsr, uint32_t hfsr = 0);
   // Enters the handler of a synchronous exception, or escalates it.
   void take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t hfsr, const std::string& what);
-  void take_pending();
+  // (known_priority: the execution priority, when the caller has just read it.)
+  static constexpr int kUnknownPriority = -1000;
+  void take_pending(int known_priority = kUnknownPriority);
   // Exception entry and return cycles, tail-chaining and late arrival.
   void charge_exception_cycles(uint64_t n);
   // The core's own view of CONTROL.FPCA (Unicorn's is kept set, see FpContext).
@@ -699,6 +709,9 @@ struct Simulator::Impl final : Soc {
     uint64_t seg_time_ps = 0;         // and the time then
     uint64_t event_time_ps = kNever;  // while devices act on an event: its time
     uint64_t deadline = kNever;       // stop once the cycle count reaches this
+    // The run's limits while the deadline may be met inside it (null: the
+    // run stops there).
+    const RunLimits* in_run_limits = nullptr;
     uint32_t block_addr = 0;          // the block being executed
     uint64_t block_start_cycles = 0;  // and the count before it
     uint64_t block_cost = 0;          // cycles charged for it at its start

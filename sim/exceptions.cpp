@@ -23,6 +23,8 @@ constexpr uint32_t kQemuUdef = 1, kQemuSwi = 2, kQemuPrefetchAbort = 3, kQemuDat
 constexpr uint32_t kExcReturnBase = 0xFFFFFFE1u, kExcReturnPsp = 1u << 2,
                    kExcReturnThread = 1u << 3, kExcReturnBasicFrame = 1u << 4;
 constexpr uint32_t kBasicFrameBytes = 0x20, kFpFrameBytes = 0x68;
+// The condition flags as UC_ARM_REG_APSR_NZCV holds them.
+constexpr uint32_t kApsrNzcv = 0xF0000000u;
 
 // Exception timing (docs/cycle-model.md), in cycles.
 constexpr uint64_t kEntryCycles = 12, kReturnCycles = 10, kTailChainCycles = 6;
@@ -164,11 +166,16 @@ void Simulator::Impl::activate(int n, uint32_t vector, uint32_t exc_return) {
   exc_.t_clear = false;
   core_.restart();
   core_.event_register = true;
-  set_reg(UC_ARM_REG_XPSR, kXpsrT | static_cast<uint32_t>(n));
-  set_reg(UC_ARM_REG_IPSR, static_cast<uint32_t>(n));
-  refresh_mode();
+  // In one batch: xPSR (flags cleared), IPSR, the flags rewritten as the
+  // xPSR write left them (0) to rebuild Unicorn's mode, LR.
+  {
+    static constexpr int kIds[] = {UC_ARM_REG_XPSR, UC_ARM_REG_IPSR, UC_ARM_REG_APSR_NZCV,
+                                   UC_ARM_REG_LR};
+    const uint32_t values[] = {kXpsrT | static_cast<uint32_t>(n), static_cast<uint32_t>(n), 0,
+                               exc_return};
+    set_regs(kIds, values, 4);
+  }
   exc_.ipsr = static_cast<uint32_t>(n);
-  set_reg(UC_ARM_REG_LR, exc_return);
   nvic_.set_pending(n, false);
   nvic_.set_active(n, true);
   // A new context: whatever loop was being watched is gone.
@@ -309,25 +316,32 @@ void Simulator::Impl::exception_return(uint32_t exc_return) {
   uint32_t next = control & ~(kControlSpsel | kControlFpca);
   // CONTROL is written only when it changes (Unicorn's FPCA stays set); the
   // mode flags are rebuilt below in any case.
+  bool ipsr_written = false;
   if (to_thread) {
     if (use_psp) next |= kControlSpsel;
-    set_reg(UC_ARM_REG_IPSR, 0);
     exc_.ipsr = 0;
     if ((next | kControlFpca) != control) {
+      set_reg(UC_ARM_REG_IPSR, 0);
+      ipsr_written = true;
       refresh_mode();
       write_thread_control(next, control & kControlNPriv);
     }
   } else {
     if ((next | kControlFpca) != control) write_control(next);
     exc_.ipsr = xpsr & 0x1FF;
-    set_reg(UC_ARM_REG_IPSR, exc_.ipsr);
   }
   fp_.fpca = fp_frame;
-  // Flags, and the IT state of an instruction interrupted inside an IT block.
-  set_reg(UC_ARM_REG_XPSR_NZCVQG, xpsr);
+  // In one batch: IPSR, unless written above; the flags, and the IT state of
+  // an instruction interrupted inside an IT block; NZCV rewritten as that
+  // left them, to rebuild Unicorn's mode; the PC.
+  {
+    static constexpr int kIds[] = {UC_ARM_REG_IPSR, UC_ARM_REG_XPSR_NZCVQG, UC_ARM_REG_APSR_NZCV,
+                                   UC_ARM_REG_PC};
+    const uint32_t values[] = {exc_.ipsr, xpsr, xpsr & kApsrNzcv, words[6] | 1};
+    const int skip = ipsr_written ? 1 : 0;
+    set_regs(kIds + skip, values + skip, 4 - skip);
+  }
   resume_it_ = thumb::it_from_xpsr(xpsr);
-  refresh_mode();
-  set_reg(UC_ARM_REG_PC, words[6] | 1);
   idle_.forget();
   core_.restart();
   core_.prev_ends_in_it = resume_it_ != 0;
@@ -442,10 +456,13 @@ void Simulator::Impl::take_fault(int exc, uint32_t pc, uint32_t cfsr, uint32_t h
   activate(target, vector, failed_return);
 }
 
-void Simulator::Impl::take_pending() {
+void Simulator::Impl::take_pending(int known_priority) {
   for (int guard = 0; guard < kExcCount; ++guard) {
     const int n = nvic_.highest_pending();
-    if (!n || nvic_.group_priority(nvic_.priority(n)) >= execution_priority()) break;
+    if (!n) break;
+    const int exec =
+        guard == 0 && known_priority != kUnknownPriority ? known_priority : execution_priority();
+    if (nvic_.group_priority(nvic_.priority(n)) >= exec) break;
     const bool chained = exc_.tail_chain;
     enter_exception(n, reg(UC_ARM_REG_PC));
     if (observed_.halted) return;

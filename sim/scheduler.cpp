@@ -19,6 +19,12 @@
 
 namespace f411 {
 
+namespace {
+// Set by Simulator::request_stop, possibly from a signal handler.
+std::atomic<bool> stop_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "request_stop must be async-signal-safe");
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Time and devices
 
@@ -64,10 +70,10 @@ uint64_t Simulator::Impl::next_device_event() const {
 void Simulator::Impl::service() {
   if (time_.event_time_ps != kNever) return;  // already inside an event
   const uint64_t now = now_ps();
-  // Nothing due, the usual case, seen without SysTick's event time: its
-  // event is due once its cycle is reached.
-  if (events_.valid && events_.earliest > now && systick_.next_event_cycle() > cycles()) return;
   for (;;) {
+    // Nothing (more) due, the usual case, seen without SysTick's event time:
+    // its event is due once its cycle is reached.
+    if (events_.valid && events_.earliest > now && systick_.next_event_cycle() > cycles()) break;
     Device* first = nullptr;
     const uint64_t t = earliest_event(first);
     if (!first || t > now) break;
@@ -128,6 +134,7 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   // counted when the run resumes at its start, inside its IT block if it
   // starts in one (an exception taken at the stop stacks that state).
   if (time_.cycles >= time_.deadline) {
+    if (!start_it && time_.in_run_limits && continue_at_deadline(addr, size)) return;
     resume_it_ = start_it;
     stop_before(addr);
     return;
@@ -193,6 +200,54 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
     else if (idle_.step(uc_, addr, false, h.fp, h.writes, e.idle, [this] { return totals(); }))
       skip_idle(addr, idle_.idle_pass());
   }
+}
+
+bool Simulator::Impl::continue_at_deadline(uint32_t addr, uint32_t size) {
+  const RunLimits& limits = *time_.in_run_limits;
+  // Nothing found in the run that the run loop must act on (an exception
+  // made pending, a device rescheduled or a return to chain are taken here).
+  if (trap_.kind != Trap::kNone || !stale_translations_.empty() || debug_.stopped ||
+      debug_.watch_pending)
+    return false;
+  keep_execution_state();
+  if (exc_.t_clear) return false;
+  // What the run loop does between two runs. (A stop after this repeats
+  // none of it: the devices have nothing left due.)
+  service();
+  if (reset_pending_ || observed_.exited || observed_.halted ||
+      (console_.line_limit && console_.lines >= console_.line_limit) ||
+      now_ps() >= limits.time_ps || stop_requested.load(std::memory_order_relaxed) ||
+      code_mode_.on != wants_code_mode() || scb_.fpu_accessible() != fpu_accessible_ ||
+      static_cast<bool>(scb_.ccr() & Scb::kCcrUnalignTrp) != unalign_trp_ || input_polled())
+    return false;
+  const int n = nvic_.highest_pending();
+  const int exec = n ? execution_priority() : 0;
+  const bool takes = n && nvic_.group_priority(nvic_.priority(n)) < exec;
+  if (takes) {
+    // The exception is entered as after a stop here: the block does not run,
+    // and the emulator goes on at the handler (or wherever entry left the PC).
+    set_reg(UC_ARM_REG_PC, addr | 1);
+    take_pending(exec);
+    if (observed_.halted) {
+      trap_.kind = Trap::kStop;
+      trap_to(reg(UC_ARM_REG_PC) & ~1u);
+      return true;
+    }
+  }
+  // An exception taken first: the breakpoint the run started on is met later.
+  if (debug_.skip_start_breakpoint &&
+      (takes ? reg(UC_ARM_REG_PC) & ~1u : addr) != debug_.run_start_pc)
+    debug_.skip_start_breakpoint = false;
+  // What the next run's start would set up.
+  set_deadline(limits, now_ps());
+  exc_.masked_pending = nvic_.highest_pending() != 0;
+  core_.prev_block = nullptr;
+  idle_.forget();
+  time_.run_start_it = 0;
+  time_.first_block = true;
+  // Nothing taken: the block starts the new run.
+  if (!takes) on_block(addr, size);
+  return true;
 }
 
 void Simulator::Impl::block_hook(uc_engine*, uint64_t addr, uint32_t size, void* user) {
@@ -385,18 +440,21 @@ void RealtimePacer::pace(uint64_t now) {
 // ---------------------------------------------------------------------------
 // The run loop
 
+void Simulator::Impl::set_deadline(const RunLimits& limits, uint64_t now) {
+  uint64_t until = std::min(next_device_event(), limits.time_ps);
+  if (limits.realtime || input_polled()) until = std::min(until, now + 10 * kPsPerMs);
+  time_.deadline = cycle_of_time(until);
+  if (time_.deadline != kNever && time_.deadline <= time_.cycles) time_.deadline = time_.cycles + 1;
+  if (limits.slice_cycles)
+    time_.deadline = std::min(time_.deadline, time_.cycles + limits.slice_cycles);
+}
+
 void Simulator::Impl::run_slice(const RunLimits& limits) {
   // Terminal input first: its bytes are events this slice must stop for.
   poll_pty();
   if (input_polled()) devices_changed();
   const uint64_t now = now_ps();
-  uint64_t until = std::min(next_device_event(), limits.time_ps);
-  const bool polled = input_polled();
-  if (limits.realtime || polled) until = std::min(until, now + 10 * kPsPerMs);
-  time_.deadline = cycle_of_time(until);
-  if (time_.deadline != kNever && time_.deadline <= time_.cycles) time_.deadline = time_.cycles + 1;
-  if (limits.slice_cycles)
-    time_.deadline = std::min(time_.deadline, time_.cycles + limits.slice_cycles);
+  set_deadline(limits, now);
 
   // Keep simulated time no more than a little ahead of the wall clock.
   if (limits.realtime) realtime_.pace(now);
@@ -436,7 +494,16 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   if (stop_at != kTrapAddress && stop_at > (pc & ~1u)) drop_translations(pc & ~1u, stop_at);
   translated_ = true;
   const uint32_t run_to = time_.run_to;
+  // The deadline is met inside the run (devices act, a pending exception is
+  // taken) when only the devices' events bound it and nothing watches the
+  // run's course: no steps, stop before an address, code hooks, profiler or
+  // input.
+  const bool in_run = !limits.step && !limits.realtime && !limits.slice_cycles &&
+                      stop_at == kTrapAddress && !input_polled() && !code_mode_.on &&
+                      !profiler_.active();
+  time_.in_run_limits = in_run ? &limits : nullptr;
   const uc_err err = uc_emu_start(uc_, pc | start_thumb_bit(), stop_at, 0, 0);
+  time_.in_run_limits = nullptr;
   if (run_to) time_.run_to = 0;  // (a run may have asked for the next one's)
   for (const auto& [begin, end] : stale_translations_) drop_translations(begin, end);
   stale_translations_.clear();
@@ -510,12 +577,6 @@ void Simulator::Impl::run_slice(const RunLimits& limits) {
   report(std::string("CPU emulator stopped: ") + uc_strerror(err) + " at " + hex32(fault_pc));
   halt(fault_pc, std::string("emulator error: ") + uc_strerror(err));
 }
-
-namespace {
-// Set by Simulator::request_stop, possibly from a signal handler.
-std::atomic<bool> stop_requested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "request_stop must be async-signal-safe");
-}  // namespace
 
 void Simulator::request_stop() { stop_requested.store(true, std::memory_order_relaxed); }
 

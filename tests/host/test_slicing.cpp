@@ -13,8 +13,13 @@ struct Outcome {
   int exit_code;
 };
 
+// A test image by name, or the firmware.
+std::string path(const std::string& image) {
+  return image == "firmware" ? std::string(F411_FW_DIR) + "/firmware.elf" : f411test::image(image);
+}
+
 Outcome run(const std::string& image, uint64_t slice_cycles, uint64_t time_ps) {
-  f411::Simulator sim(f411test::image(image));
+  f411::Simulator sim(path(image));
   f411::RunLimits limits;
   limits.slice_cycles = slice_cycles;
   limits.time_ps = time_ps;
@@ -32,6 +37,9 @@ TEST(Slicing, RunsCutAnywhereGiveTheSameExecution) {
       {"float_irq", f411::kNever, {3, 29, 1000}},
       // Clock switch, console, tick waits (short slices defeat the idle skip).
       {"demo", 210 * f411::kPsPerMs, {997, 20000}},
+      // Whole runs meet SysTick's deadlines inside the run, sliced ones stop
+      // there: inferences, console lines, a tick interrupting the wait.
+      {"firmware", 210 * f411::kPsPerMs, {20000}},
   };
   for (const auto& c : cases) {
     const Outcome whole = run(c.image, 0, c.time_ps);
@@ -44,6 +52,38 @@ TEST(Slicing, RunsCutAnywhereGiveTheSameExecution) {
       EXPECT_EQ(cut.exit_code, whole.exit_code) << c.image << " slice " << slice;
     }
   }
+}
+
+// Stops at a breakpoint in the tick's handler: whole runs take the tick
+// inside the run, sliced ones between runs; each stop lands on the same
+// instruction count and time either way.
+TEST(Slicing, BreakpointInTheTickHandlerStopsAlikeHoweverRunsAreCut) {
+  struct Stop {
+    uint64_t instructions, time_ns;
+    uint32_t pc;
+    bool operator==(const Stop& o) const {
+      return instructions == o.instructions && time_ns == o.time_ns && pc == o.pc;
+    }
+  };
+  const auto stops = [](uint64_t slice_cycles) {
+    f411::Simulator sim(path("firmware"));
+    const std::optional<uint32_t> handler = sim.symbol("SysTick_Handler");
+    EXPECT_TRUE(handler.has_value());
+    if (!handler) return std::vector<Stop>{};
+    sim.add_breakpoint(*handler & ~1u);
+    f411::RunLimits limits;
+    limits.slice_cycles = slice_cycles;
+    limits.time_ps = 250 * f411::kPsPerMs;
+    std::vector<Stop> seen;
+    for (int i = 0; i < 300; ++i) {
+      if (sim.run(limits).reason != f411::StopReason::kBreakpoint) break;
+      seen.push_back({sim.instructions(), sim.time_ns(), sim.pc()});
+    }
+    return seen;
+  };
+  const std::vector<Stop> whole = stops(0);
+  EXPECT_GT(whole.size(), 200u);
+  EXPECT_TRUE(stops(20000) == whole);
 }
 
 }  // namespace
