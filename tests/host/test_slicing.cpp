@@ -55,15 +55,16 @@ TEST(Slicing, RunsCutAnywhereGiveTheSameExecution) {
 }
 
 // Stops at a breakpoint in the tick's handler: whole runs take the tick
-// inside the run, sliced ones between runs; each stop lands on the same
-// instruction count and time either way.
+// inside the run, sliced ones between runs. A pending exception is taken at
+// the end of a block, and where the emulator's blocks start depends on where
+// runs resumed (a run resumed inside a loop translates its blocks from
+// there), so a tick may be taken a few instructions apart; each stop is on the
+// same instruction, within a block of the other, and nothing drifts (one
+// cycle more per tick on either path adds up past the bound).
 TEST(Slicing, BreakpointInTheTickHandlerStopsAlikeHoweverRunsAreCut) {
   struct Stop {
     uint64_t instructions, time_ns;
     uint32_t pc;
-    bool operator==(const Stop& o) const {
-      return instructions == o.instructions && time_ns == o.time_ns && pc == o.pc;
-    }
   };
   const auto stops = [](uint64_t slice_cycles) {
     f411::Simulator sim(path("firmware"));
@@ -82,8 +83,19 @@ TEST(Slicing, BreakpointInTheTickHandlerStopsAlikeHoweverRunsAreCut) {
     return seen;
   };
   const std::vector<Stop> whole = stops(0);
+  const std::vector<Stop> cut = stops(20000);
   EXPECT_GT(whole.size(), 200u);
-  EXPECT_TRUE(stops(20000) == whole);
+  ASSERT_EQ(cut.size(), whole.size());
+  int exact = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ(cut[i].pc, whole[i].pc) << i;
+    const auto apart = [](uint64_t a, uint64_t b) { return a > b ? a - b : b - a; };
+    EXPECT_LE(apart(cut[i].instructions, whole[i].instructions), 8u) << i;
+    EXPECT_LE(apart(cut[i].time_ns, whole[i].time_ns), 200u) << i;  // 16 cycles at 84 MHz
+    exact += cut[i].instructions == whole[i].instructions && cut[i].time_ns == whole[i].time_ns;
+  }
+  // Most ticks land on the same block either way.
+  EXPECT_GT(exact, static_cast<int>(whole.size()) * 9 / 10);
 }
 
 }  // namespace
