@@ -455,6 +455,8 @@ struct Simulator::Impl final : Soc {
       uint32_t literal_count = 0;               // literal loads from flash
       uint32_t data_accesses = 0;               // timing::BlockTiming::data_accesses
       const uint32_t* literal_addrs = nullptr;  // their addresses (in literal_flash)
+      // fp, check_always or check_single: its start may need the prologue.
+      bool may_need_prologue = false;
     };
     Hot hot;
     IdleDetector::BlockState idle;  // what waiting-loop detection learnt of it

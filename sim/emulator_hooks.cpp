@@ -406,6 +406,7 @@ void Simulator::Impl::BlockEntry::summarise(uint32_t addr) {
   hot.check_always = timing.always_checked_at_start;
   hot.check_single = timing.single_checked_at_start;
   hot.checks_hold_on_repeat = timing.start_checks_hold_on_repeat;
+  hot.may_need_prologue = hot.fp || hot.check_always || hot.check_single;
   hot.writes = info.writes;
   const bool flash = in_flash(addr) && info.size > 0;
   hot.first_line = flash ? FlashAccelerator::line_of(addr & (kFlashSize - 1)) : 0;

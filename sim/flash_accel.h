@@ -41,15 +41,20 @@ class FlashAccelerator {
   // The same for the `lines` lines from `first` on (line_of, lines_of).
   uint32_t fetch_lines(uint32_t first, uint32_t lines, bool sequential) {
     if (cfg_.latency == 0) return 0;
-    if (!sequential) prefetched_ = kNoLine;
-    uint32_t stall = fetch_line(first);
-    if (cfg_.prefetch && lines > 1) {
-      // Each further line is the one the line before it prefetched: free,
-      // and the I-cache is not consulted.
-      current_ = (first + lines - 1) & kLineMask;
-      prefetched_ = (first + lines) & kLineMask;
+    if (cfg_.prefetch) {
+      // Only the first line can stall: each further one is the one the line
+      // before it prefetched (free, the I-cache not consulted). The buffer
+      // holds nothing useful after a taken branch.
+      uint32_t stall = 0;
+      if (first != current_ && (!sequential || first != prefetched_) &&
+          !(cfg_.icache && icache_.access(first)))
+        stall = cfg_.latency;
+      current_ = lines > 1 ? (first + lines - 1) & kLineMask : first;
+      prefetched_ = (current_ + 1) & kLineMask;
       return stall;
     }
+    if (!sequential) prefetched_ = kNoLine;
+    uint32_t stall = fetch_line(first);
     for (uint32_t i = 1; i < lines; ++i) stall += fetch_line((first + i) & kLineMask);
     return stall;
   }

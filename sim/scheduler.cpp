@@ -142,10 +142,13 @@ void Simulator::Impl::on_block(uint32_t addr, uint32_t size) {
   // Breakpoints, probes not placed yet, accesses that must be aligned checked
   // as the block starts (not when the block follows itself and its own
   // checks keep them aligned), a floating-point context to start.
-  const bool start_checks = (h.check_always || (h.check_single && unalign_trp_)) &&
+  // (Most blocks have neither checks nor FP: one flag tells.)
+  const bool start_checks = h.may_need_prologue &&
+                            (h.check_always || (h.check_single && unalign_trp_)) &&
                             !(h.checks_hold_on_repeat && cached && core_.prev_block == cached);
-  if (!debug_.breakpoints.empty() || !e.probed || start_checks ||
-      (h.fp && (!fpu_accessible_ || fp_.lazy_pending || !fp_.fpca))) {
+  if (!debug_.breakpoints.empty() || !e.probed ||
+      (h.may_need_prologue &&
+       (start_checks || (h.fp && (!fpu_accessible_ || fp_.lazy_pending || !fp_.fpca))))) {
     if (!block_prologue(addr, size, e, start_checks)) return;
   }
   core_.prev_block = cached;
