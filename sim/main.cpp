@@ -71,6 +71,21 @@ std::optional<uint64_t> parse_count(const std::string& text) {
   return value;
 }
 
+// The FILES of --uart NAME=file:OUT[,IN]: the output path, and IN's bytes to
+// send. An empty string on success, else the problem in one line.
+std::string parse_uart_files(const std::string& name, const std::string& files,
+                             std::string& out_path, std::optional<std::string>& input) {
+  const auto comma = files.find(',');
+  out_path = files.substr(0, comma);
+  if (out_path.empty()) return "--uart " + name + ": empty output file name";
+  if (comma == std::string::npos) return "";
+  const std::string in_path = files.substr(comma + 1);
+  std::ifstream in(in_path, std::ios::binary);
+  if (in_path.empty() || !in) return "--uart " + name + ": cannot read '" + in_path + "'";
+  input.emplace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return "";
+}
+
 int fail(const std::string& message) {
   std::cerr << "f411sim: " << message << std::endl;
   return kExitBadInput;
@@ -367,17 +382,10 @@ int main(int argc, char** argv) {
       fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
       sim->console_input_fd(STDIN_FILENO);
     } else if (how.rfind("file:", 0) == 0 && how.size() > 5) {
-      const std::string spec = how.substr(5);
-      const auto comma = spec.find(',');
-      console_path = spec.substr(0, comma);
-      if (console_path.empty()) return fail("--uart USART2: empty output file name");
-      if (comma != std::string::npos) {
-        const std::string in_path = spec.substr(comma + 1);
-        std::ifstream in(in_path, std::ios::binary);
-        if (in_path.empty() || !in) return fail("--uart USART2: cannot read '" + in_path + "'");
-        sim->send_console_once_receiving(
-            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-      }
+      std::optional<std::string> input;
+      const std::string problem = parse_uart_files("USART2", how.substr(5), console_path, input);
+      if (!problem.empty()) return fail(problem);
+      if (input) sim->send_console_once_receiving(*input);
       console_file.open(console_path, std::ios::binary);
       if (!console_file) return fail("--uart USART2: cannot write '" + console_path + "'");
     } else {
@@ -427,21 +435,12 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       });
     } else if (how.rfind("file:", 0) == 0 && how.size() > 5) {
-      const std::string spec = how.substr(5);
-      const auto comma = spec.find(',');
       auto file = std::make_unique<UartFile>();
       file->name = name;
-      file->path = spec.substr(0, comma);
-      if (file->path.empty()) return fail("--uart " + name + ": empty output file name");
-      if (comma != std::string::npos) {
-        const std::string in_path = spec.substr(comma + 1);
-        std::ifstream in(in_path, std::ios::binary);
-        if (in_path.empty() || !in)
-          return fail("--uart " + name + ": cannot read '" + in_path + "'");
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        sim->uart_send(name, 0, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-      }
+      std::optional<std::string> input;
+      const std::string problem = parse_uart_files(name, how.substr(5), file->path, input);
+      if (!problem.empty()) return fail(problem);
+      if (input) sim->uart_send(name, 0, std::vector<uint8_t>(input->begin(), input->end()));
       file->out.open(file->path, std::ios::binary);
       if (!file->out) return fail("--uart " + name + ": cannot write '" + file->path + "'");
       std::ofstream* out = &file->out;
